@@ -1,0 +1,49 @@
+#include "settings/language_table.h"
+
+#include <vector>
+
+#include "settings/language_text.h"
+
+namespace {
+
+constexpr char kSection[] = "String";
+constexpr DWORD kValueBufferSize = 65536;
+
+std::string WindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    if (length <= 0) return {};
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
+    return std::string(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+}
+
+void TranslateOne(const LanguageTable& table, HWND window) {
+    const std::string text = ConvertEscapes(table.GetText(WindowText(window)));
+    if (!text.empty()) SetWindowTextA(window, text.c_str());
+}
+
+BOOL CALLBACK TranslateChild(HWND child, LPARAM table) {
+    TranslateOne(*reinterpret_cast<const LanguageTable*>(table), child);
+    return TRUE;
+}
+
+}  // namespace
+
+LanguageTable& LanguageTable::Instance() {
+    static LanguageTable table;
+    return table;
+}
+
+std::string LanguageTable::GetText(const std::string& key) const {
+    if (filePath_.empty()) return key;
+    std::vector<char> value(kValueBufferSize);
+    const DWORD length = GetPrivateProfileStringA(kSection, key.c_str(), "", value.data(),
+                                                  kValueBufferSize - 1, filePath_.c_str());
+    if (length == 0) return key;
+    return ConvertEscapes(std::string(value.data(), length));
+}
+
+void LanguageTable::TranslateWindow(HWND window) const {
+    TranslateOne(*this, window);
+    EnumChildWindows(window, TranslateChild, reinterpret_cast<LPARAM>(this));
+}

@@ -1,0 +1,97 @@
+#include "settings/language_text.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string ReplaceAll(const std::string& text, const char* pattern, char replacement) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::string::size_type i = 0; i < text.size();) {
+        if (text.compare(i, 2, pattern) == 0) {
+            result += replacement;
+            i += 2;
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+constexpr int kMaxFieldDigits = 3;
+
+// One conversion as written: "%" flags width .precision letter.
+struct Conversion {
+    std::string spec;  // the validated text from "%" to the letter
+    char letter = 0;
+    std::string::size_type length = 0;
+};
+
+// Reads the conversion at `text[at]` (a "%"); false when it is malformed.
+bool ReadConversion(const std::string& text, std::string::size_type at, Conversion& out) {
+    std::string::size_type i = at + 1;
+    while (i < text.size() && std::string("-+ #0").find(text[i]) != std::string::npos) ++i;
+    auto digits = [&]() {
+        int count = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++count;
+        return count;
+    };
+    if (digits() > kMaxFieldDigits) return false;
+    if (i < text.size() && text[i] == '.' && (++i, digits() > kMaxFieldDigits)) return false;
+    if (i >= text.size()) return false;
+    out.letter = text[i];
+    out.spec = text.substr(at, i - at + 1);
+    out.length = i - at + 1;
+    return true;
+}
+
+// `lengthModifier` makes the conversion fit the C type of the argument.
+template <typename Argument>
+std::string Format(const std::string& format, const char* accepted, const char* lengthModifier,
+                   Argument argument) {
+    std::string result;
+    bool used = false;
+    for (std::string::size_type i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            result += format[i++];
+            continue;
+        }
+        if (format.compare(i, 2, "%%") == 0) {
+            result += '%';
+            i += 2;
+            continue;
+        }
+        Conversion conversion;
+        if (!used && ReadConversion(format, i, conversion) &&
+            std::string(accepted).find(conversion.letter) != std::string::npos) {
+            used = true;
+            std::string spec = conversion.spec;
+            spec.insert(spec.size() - 1, lengthModifier);
+            const int size = std::snprintf(nullptr, 0, spec.c_str(), argument);
+            if (size > 0) {
+                std::vector<char> buffer(static_cast<size_t>(size) + 1);
+                std::snprintf(buffer.data(), buffer.size(), spec.c_str(), argument);
+                result.append(buffer.data(), static_cast<size_t>(size));
+            }
+            i += conversion.length;
+            continue;
+        }
+        result += format[i++];  // kept as text
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string ConvertEscapes(const std::string& text) {
+    return ReplaceAll(ReplaceAll(text, "\\r", '\r'), "\\n", '\n');
+}
+
+std::string FormatText(const std::string& format, long value) {
+    return Format(format, "diuxXo", "l", value);
+}
+
+std::string FormatText(const std::string& format, const std::string& value) {
+    return Format(format, "s", "", value.c_str());
+}

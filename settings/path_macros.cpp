@@ -1,0 +1,127 @@
+#include "settings/path_macros.h"
+
+#include <map>
+
+#include "settings/ansi_case.h"
+
+namespace {
+
+// Ordered by byte value, as the macros are applied.
+using MacroTable = std::map<std::string, std::string>;
+
+std::string WithoutTrailingBackslash(std::string path) {
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+// First occurrence of `needle` in `haystack` that starts on a character
+// boundary of the code page.
+std::string::size_type FindOnCharBoundary(const std::string& haystack, const std::string& needle) {
+    if (needle.empty() || needle.size() > haystack.size()) return std::string::npos;
+    const std::string::size_type last = haystack.size() - needle.size();
+    for (std::string::size_type p = 0; p <= last;) {
+        if (haystack.compare(p, needle.size(), needle) == 0) return p;
+        p += IsAnsiLeadByte(static_cast<unsigned char>(haystack[p])) ? 2 : 1;
+    }
+    return std::string::npos;
+}
+
+std::string Substitute(const std::string& text, const MacroTable& table) {
+    std::string working = text;
+    for (const auto& [name, value] : table) {
+        const auto p = FindOnCharBoundary(ToLowerAnsi(working), ToLowerAnsi(name));
+        if (p != std::string::npos) working.replace(p, name.size(), value);
+    }
+    return working;
+}
+
+void AddIfNotEmpty(MacroTable& table, const char* name, const std::string& value) {
+    if (!value.empty()) table[name] = value;
+}
+
+MacroTable FolderTable(const MacroPlatform& platform) {
+    const std::string windows = WithoutTrailingBackslash(platform.WindowsDirectory());
+    const std::string temp = WithoutTrailingBackslash(platform.TempDirectory());
+    const std::string system = WithoutTrailingBackslash(platform.SystemDirectory());
+    const std::string module = FolderOfPath(platform.ModuleFilePath());
+    const std::string personal = WithoutTrailingBackslash(platform.ShellFolder(kCsidlPersonal));
+    const std::string appData = WithoutTrailingBackslash(platform.ShellFolder(kCsidlAppData));
+    const std::string commonAppData =
+        WithoutTrailingBackslash(platform.ShellFolder(kCsidlCommonAppData));
+
+    MacroTable table;
+    AddIfNotEmpty(table, "%Windows%", windows);
+    AddIfNotEmpty(table, "%WindowsDirectory%", windows);
+    AddIfNotEmpty(table, "%TempDirectory%", temp);
+    AddIfNotEmpty(table, "%SystemDirectory%", system);
+    AddIfNotEmpty(table, "%ModulePath%", module);
+    AddIfNotEmpty(table, "%Personal%", personal);
+    AddIfNotEmpty(table, "%AppData%", appData);
+    AddIfNotEmpty(table, "%CommonAppData%", commonAppData);
+    // Deliberately the all-users folder, like "%CommonAppData%".
+    AddIfNotEmpty(table, "%LocalAppData%", commonAppData);
+    return table;
+}
+
+MacroTable EnvironmentTable(const MacroPlatform& platform) {
+    MacroTable table;
+    const std::string block = platform.EnvironmentBlock();
+    std::vector<std::string> pieces;
+    for (std::string::size_type start = 0; start < block.size();) {
+        const auto end = block.find('\0', start);
+        const std::string entry = block.substr(start, end - start);
+        if (entry.empty()) break;
+        SplitString(entry, {"="}, true, pieces);
+        if (pieces.size() == 2) table["%" + pieces[0] + "%"] = WithoutTrailingBackslash(pieces[1]);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return table;
+}
+
+}  // namespace
+
+std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform& platform) {
+    return Substitute(text, FolderTable(platform));
+}
+
+std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform) {
+    return Substitute(text, EnvironmentTable(platform));
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const auto cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+std::string BaseNameOfPath(const std::string& path) {
+    const auto cut = path.find_last_of("\\:");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+void SplitString(const std::string& text, const std::vector<std::string>& delimiters,
+                 bool skipEmpty, std::vector<std::string>& pieces) {
+    pieces.clear();
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type found = std::string::npos;
+        std::string::size_type length = 0;
+        for (const std::string& delimiter : delimiters) {
+            if (delimiter.empty()) continue;
+            const auto p = text.find(delimiter, start);
+            // On equal positions the delimiter later in the list wins.
+            if (p != std::string::npos && (found == std::string::npos || p <= found)) {
+                found = p;
+                length = delimiter.size();
+            }
+        }
+        const std::string piece =
+            text.substr(start, found == std::string::npos ? std::string::npos : found - start);
+        if (!(skipEmpty && piece.empty())) pieces.push_back(piece);
+        if (found == std::string::npos) return;
+        start = found + length;
+    }
+}

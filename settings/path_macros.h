@@ -1,0 +1,49 @@
+#pragma once
+// Folder macros such as "%ModulePath%", environment references such as
+// "%SystemRoot%", the executable's own path and text splitting.
+
+#include <string>
+#include <vector>
+
+// What the substitutions ask of the platform. Each query answers afresh; an
+// empty text stands for a failed query.
+class MacroPlatform {
+public:
+    virtual ~MacroPlatform() = default;
+    virtual std::string WindowsDirectory() const = 0;
+    virtual std::string SystemDirectory() const = 0;
+    virtual std::string TempDirectory() const = 0;
+    // A shell folder by CSIDL number, its current path, not created.
+    virtual std::string ShellFolder(int csidl) const = 0;
+    virtual std::string ModuleFilePath() const = 0;
+    // The environment block: "name=value" strings, each ended by a zero
+    // byte, the block ended by an empty string.
+    virtual std::string EnvironmentBlock() const = 0;
+};
+
+constexpr int kCsidlPersonal = 5;
+constexpr int kCsidlAppData = 26;
+constexpr int kCsidlCommonAppData = 35;
+
+// The running system's platform (Windows only).
+const MacroPlatform& SystemMacroPlatform();
+
+std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform& platform);
+std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform);
+std::string SubstituteFolderMacros(const std::string& text);
+std::string SubstituteEnvironmentMacros(const std::string& text);
+
+// Folder of an executable path: cut at the last backslash or colon, which
+// goes too. "C:\Tools\App.exe" gives "C:\Tools", "C:\App.exe" gives "C:" and
+// "\\server\share\App.exe" gives "\\server\share".
+std::string FolderOfPath(const std::string& path);
+// File name without folder and without its last extension.
+std::string BaseNameOfPath(const std::string& path);
+
+std::string ModuleFilePath();
+std::string ModuleFolder();
+std::string ModuleBaseName();
+
+// Splits text at any of the delimiters; the pieces replace what `pieces` held.
+void SplitString(const std::string& text, const std::vector<std::string>& delimiters,
+                 bool skipEmpty, std::vector<std::string>& pieces);

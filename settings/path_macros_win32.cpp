@@ -1,0 +1,73 @@
+#include <windows.h>
+
+#include "settings/path_macros.h"
+
+namespace {
+
+constexpr DWORD kPathBufferSize = MAX_PATH;
+
+template <typename Query>
+std::string QueryFolder(Query query) {
+    char buffer[kPathBufferSize] = {};
+    query(buffer, kPathBufferSize);
+    buffer[kPathBufferSize - 1] = '\0';
+    return buffer;
+}
+
+class Win32MacroPlatform final : public MacroPlatform {
+public:
+    std::string WindowsDirectory() const override {
+        return QueryFolder([](char* b, DWORD n) { GetWindowsDirectoryA(b, n); });
+    }
+    std::string SystemDirectory() const override {
+        return QueryFolder([](char* b, DWORD n) { GetSystemDirectoryA(b, n); });
+    }
+    std::string TempDirectory() const override {
+        return QueryFolder([](char* b, DWORD n) { GetTempPathA(n, b); });
+    }
+    // shfolder.dll is loaded for each query and released again, so that a
+    // missing library costs nothing but the folders it would have named.
+    std::string ShellFolder(int csidl) const override {
+        using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+        HMODULE library = LoadLibraryA("shfolder.dll");
+        if (!library) return {};
+        std::string folder;
+        if (auto query = reinterpret_cast<GetFolderPath>(
+                reinterpret_cast<void*>(GetProcAddress(library, "SHGetFolderPathA")))) {
+            folder = QueryFolder([&](char* b, DWORD) { query(nullptr, csidl, nullptr, 0, b); });
+        }
+        FreeLibrary(library);
+        return folder;
+    }
+    std::string ModuleFilePath() const override {
+        return QueryFolder([](char* b, DWORD n) { GetModuleFileNameA(nullptr, b, n); });
+    }
+    std::string EnvironmentBlock() const override {
+        char* block = GetEnvironmentStrings();
+        if (!block) return {};
+        const char* end = block;
+        while (*end) end += lstrlenA(end) + 1;
+        std::string copy(const_cast<const char*>(block), end + 1);
+        FreeEnvironmentStringsA(block);
+        return copy;
+    }
+};
+
+}  // namespace
+
+const MacroPlatform& SystemMacroPlatform() {
+    static const Win32MacroPlatform platform;
+    return platform;
+}
+
+std::string SubstituteFolderMacros(const std::string& text) {
+    return SubstituteFolderMacros(text, SystemMacroPlatform());
+}
+
+std::string SubstituteEnvironmentMacros(const std::string& text) {
+    return SubstituteEnvironmentMacros(text, SystemMacroPlatform());
+}
+
+std::string ModuleFilePath() { return SystemMacroPlatform().ModuleFilePath(); }
+std::string ModuleFolder() { return FolderOfPath(ModuleFilePath()); }
+std::string ModuleBaseName() { return BaseNameOfPath(ModuleFilePath()); }

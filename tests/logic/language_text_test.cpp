@@ -1,0 +1,55 @@
+#include "settings/language_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ConvertEscapes, Table) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"A\\r\\nB", "A\r\nB"},
+        {"\\\\r", "\\\r"},
+        {"\\t\\\\", "\\t\\\\"},
+        {"\\", "\\"},
+        {"", ""},
+        {"\\n\\r\\", "\n\r\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConvertEscapes(c.text), c.expected) << c.text;
+}
+
+TEST(FormatText, NumberFormats) {
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"Total: %d programs", "Total: 42 programs"},
+        {"%5d|%-4i|%05u|%x|%X|%o", "   42|%-4i|%05u|%x|%X|%o"},
+        {"100%% done: %d", "100% done: 42"},
+        {"%s programs", "%s programs"},
+        {"%n%d", "%n42"},
+        {"%d and %d", "42 and %d"},
+        {"%*d", "%*d"},
+        {"%1234d", "%1234d"},
+        {"%.3d", "042"},
+        {"ends with %", "ends with %"},
+        {"%ld", "%ld"},
+        {"%", "%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, 42L), c.expected) << c.format;
+    EXPECT_EQ(FormatText("%d", -7L), "-7");
+}
+
+TEST(FormatText, StringFormats) {
+    const std::string longName(300, 'N');
+    EXPECT_EQ(FormatText("Remove \"%s\" from the list?", longName),
+              "Remove \"" + longName + "\" from the list?");
+    EXPECT_EQ(FormatText("%s and %s", "A"), "A and %s");
+    EXPECT_EQ(FormatText("%d of %s", "A"), "%d of A");
+    EXPECT_EQ(FormatText("[%-4s][%.2s]", "abc"), "[abc ][%.2s]");
+    EXPECT_EQ(FormatText("%s", ""), "");
+    EXPECT_EQ(FormatText("%s%%", "%d"), "%d%");
+}
+
+}  // namespace

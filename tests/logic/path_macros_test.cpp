@@ -1,0 +1,133 @@
+#include "settings/path_macros.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/logic/fake_macro_platform.h"
+
+namespace {
+
+TEST(FolderMacros, ReplaceFirstOccurrenceIgnoringCase) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"%Windows%\\notepad.exe", "C:\\WINDOWS\\notepad.exe"},
+        {"%WINDOWS%\\a", "C:\\WINDOWS\\a"},
+        {"%windows%\\a", "C:\\WINDOWS\\a"},
+        // The shorter name is not found inside the longer one.
+        {"%WindowsDirectory%\\a", "C:\\WINDOWS\\a"},
+        {"%Windows%;%Windows%", "C:\\WINDOWS;%Windows%"},
+        {"%LocalAppData%\\x", "C:\\ProgramData\\x"},
+        {"%CommonAppData%\\x", "C:\\ProgramData\\x"},
+        {"%AppData%|%Personal%", "C:\\Users\\Ann\\AppData\\Roaming|C:\\Users\\Ann\\Documents"},
+        {"%TempDirectory%\\f.tmp", "C:\\TEMP\\f.tmp"},
+        {"%SystemDirectory%\\x.dll", "C:\\WINDOWS\\system32\\x.dll"},
+        {"%ModulePath%\\common.xml", "C:\\Tools\\common.xml"},
+        {"%Unknown%\\a", "%Unknown%\\a"},
+        {"", ""},
+        // Text around a match keeps its case.
+        {"Pre%WINDOWS%Post", "PreC:\\WINDOWSPost"},
+    };
+    FakeMacroPlatform platform;
+    for (const auto& c : cases) EXPECT_EQ(SubstituteFolderMacros(c.text, platform), c.expected) << c.text;
+}
+
+TEST(FolderMacros, MissingShellFoldersStayAsWritten) {
+    FakeMacroPlatform platform;
+    platform.personal = platform.appData = platform.commonAppData = "";
+    EXPECT_EQ(SubstituteFolderMacros("%Personal%|%AppData%|%CommonAppData%|%LocalAppData%", platform),
+              "%Personal%|%AppData%|%CommonAppData%|%LocalAppData%");
+    EXPECT_EQ(SubstituteFolderMacros("%Windows%|%WindowsDirectory%|%SystemDirectory%|"
+                                     "%TempDirectory%|%ModulePath%",
+                                     platform),
+              "C:\\WINDOWS|C:\\WINDOWS|C:\\WINDOWS\\system32|C:\\TEMP|C:\\Tools");
+}
+
+TEST(FolderMacros, OnlyOneTrailingBackslashIsDropped) {
+    FakeMacroPlatform platform;
+    platform.windows = "C:\\WINDOWS\\\\";
+    platform.temp = "\\";  // nothing left: not entered
+    EXPECT_EQ(SubstituteFolderMacros("%Windows%|%TempDirectory%", platform),
+              "C:\\WINDOWS\\|%TempDirectory%");
+}
+
+TEST(EnvironmentMacros, BuildsMacrosFromTwoPieceStrings) {
+    FakeMacroPlatform platform;
+    platform.environment = EnvironmentOf({
+        "SystemRoot=C:\\WINDOWS",
+        "Trail=D:\\dir\\",
+        "Inner=a=b",       // three pieces: no macro
+        "Empty=",          // one piece: no macro
+        "Edge=value==",    // "=" only at the end: two pieces
+        "=C:=C:\\work",    // per-drive directory
+    });
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"%SystemRoot%\\x.exe", "C:\\WINDOWS\\x.exe"},
+        {"%SYSTEMROOT%\\x.exe", "C:\\WINDOWS\\x.exe"},
+        {"%Trail%\\f", "D:\\dir\\f"},
+        {"%Inner%|%Empty%", "%Inner%|%Empty%"},
+        {"%Edge%", "value"},
+        {"%C:%\\f", "C:\\work\\f"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubstituteEnvironmentMacros(c.text, platform), c.expected) << c.text;
+}
+
+TEST(EnvironmentMacros, EmptyBlockChangesNothing) {
+    FakeMacroPlatform platform;
+    for (const std::string& block : {std::string(), std::string(2, '\0'),
+                                    std::string("\0A=1\0\0", 6)}) {
+        platform.environment = block;
+        EXPECT_EQ(SubstituteEnvironmentMacros("%A%", platform), "%A%");
+    }
+}
+
+TEST(ModulePaths, FolderAndBaseName) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* baseName;
+    } cases[] = {
+        {"C:\\Tools\\Cleanup\\Uninst.exe", "C:\\Tools\\Cleanup", "Uninst"},
+        {"C:\\Uninst.exe", "C:", "Uninst"},
+        {"\\\\server\\share\\dir\\app.exe", "\\\\server\\share\\dir", "app"},
+        {"C:\\dir.v2\\my.app.exe", "C:\\dir.v2", "my.app"},
+        {"C:\\dir\\noext", "C:\\dir", "noext"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(BaseNameOfPath(c.path), c.baseName) << c.path;
+    }
+}
+
+TEST(SplitString, Table) {
+    using Pieces = std::vector<std::string>;
+    const struct {
+        const char* text;
+        std::vector<std::string> delimiters;
+        bool skipEmpty;
+        Pieces expected;
+    } cases[] = {
+        {"\\a\\b\\", {"\\"}, true, {"a", "b"}},
+        {"\\a\\b\\", {"\\"}, false, {"", "a", "b", ""}},
+        {"a\\\\b", {"\\"}, true, {"a", "b"}},
+        {"plain", {"\\"}, true, {"plain"}},
+        {"", {"\\"}, true, {}},
+        {"", {"\\"}, false, {""}},
+        {"a=b=c", {"="}, true, {"a", "b", "c"}},
+        // The nearest delimiter wins; on a tie, the later one in the list.
+        {"a;b,c", {",", ";"}, false, {"a", "b", "c"}},
+        {"a::b", {":", "::"}, false, {"a", "b"}},
+        {"a::b", {"::", ":"}, false, {"a", "", "b"}},
+    };
+    for (const auto& c : cases) {
+        Pieces pieces = {"left over"};
+        SplitString(c.text, c.delimiters, c.skipEmpty, pieces);
+        EXPECT_EQ(pieces, c.expected) << c.text;
+    }
+}
+
+}  // namespace
