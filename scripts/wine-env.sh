@@ -22,7 +22,7 @@ start_wine_env() {  # start_wine_env PREFIX_DIR
         cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     fi
     # Wine's background services must not inherit the test runner's pipes.
-    wineserver -p
+    wineserver -p 2>/dev/null || true
     wine wineboot </dev/null >/dev/null 2>&1
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the platform-free logic natively under
+# AddressSanitizer and UBSan, the fuzzers for a bounded time, then the Windows
+# build under Wine in a throwaway prefix with its own Xvfb display.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-8}
+
+echo "== Native logic tests (AddressSanitizer, UBSan)"
+cmake -S . -B build/native -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/native -j"$jobs" >/dev/null
+ctest --test-dir build/native -j"$jobs" --output-on-failure | tail -n 3
+
+echo "== Fuzzers, ${fuzz_seconds} s each"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/fuzz -j"$jobs" >/dev/null
+for target in build/fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$target" ] && [ -f "$target" ] || continue
+    corpus=$(mktemp -d)
+    log=$(mktemp)
+    if ! "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+        cat "$log"
+        echo "$(basename "$target"): FAILED"
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "$(basename "$target"): $runs executions in ${fuzz_seconds} s, no finding"
+    rm -rf "$corpus" "$log"
+done
+
+echo "== Windows build under Wine"
+cmake --no-warn-unused-cli -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/win32 -j"$jobs" >/dev/null
+
+source scripts/wine-env.sh
+prefix=$(mktemp -d /tmp/uninstaller-test-prefix.XXXXXX)
+cleanup() {
+    stop_wine_env
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+start_wine_env "$prefix"
+# Serial: the tests share the prefix's registry.
+ctest --test-dir build/win32 --output-on-failure --timeout 300

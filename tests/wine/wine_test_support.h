@@ -1,0 +1,27 @@
+#pragma once
+// Helpers for tests that run against the real platform under Wine.
+
+#include <windows.h>
+
+#include <string>
+
+// The tests' fixture folder, as a Windows path.
+std::string FixturePath(const std::string& name);
+// Imports a REGEDIT4 file with the system's registry editor; true on success.
+bool ImportRegistryFile(const std::string& path);
+// Runs a command line and waits for its end; returns its exit code, or -1.
+int RunAndWait(const std::string& commandLine);
+// A new empty folder below the temporary folder, removed with its files.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+    void Write(const std::string& name, const std::string& content) const;
+
+private:
+    std::string path_;
+};
