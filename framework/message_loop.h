@@ -1,0 +1,49 @@
+#pragma once
+// The thread's message loop: every message passes the registered filters
+// (newest first) before it is dispatched; idle handlers run whenever the
+// queue has run dry, until a message arrives again.
+
+#include <windows.h>
+
+#include <vector>
+
+class MessageFilter {
+public:
+    virtual ~MessageFilter() = default;
+    // True when the message was consumed and must not be dispatched.
+    virtual bool PreTranslateMessage(MSG& message) = 0;
+};
+
+class IdleHandler {
+public:
+    virtual ~IdleHandler() = default;
+    // True while the handler has more idle work.
+    virtual bool OnIdle() = 0;
+};
+
+class MessageLoop {
+public:
+    MessageLoop();  // becomes the calling thread's loop
+    ~MessageLoop();
+    MessageLoop(const MessageLoop&) = delete;
+    MessageLoop& operator=(const MessageLoop&) = delete;
+
+    // The loop registered for the calling thread, or null.
+    static MessageLoop* ForThread();
+
+    void AddFilter(MessageFilter* filter) { filters_.push_back(filter); }
+    void RemoveFilter(MessageFilter* filter);
+    void AddIdleHandler(IdleHandler* handler) { idleHandlers_.push_back(handler); }
+    void RemoveIdleHandler(IdleHandler* handler);
+
+    // Runs until WM_QUIT; returns its exit code.
+    int Run();
+
+private:
+    bool Filter(MSG& message);
+    bool RunIdleHandlers();
+
+    std::vector<MessageFilter*> filters_;
+    std::vector<IdleHandler*> idleHandlers_;
+    MessageLoop* previous_;
+};
