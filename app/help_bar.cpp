@@ -1,0 +1,90 @@
+#include "app/help_bar.h"
+
+#include <shellapi.h>
+
+#include "controls/painting.h"
+#include "resources/resource_ids.h"
+#include "settings/language_table.h"
+#include "settings/path_macros.h"
+
+namespace {
+
+enum HelpMenuCommand : UINT { kOnlineManual = 1, kHomePage = 2, kOnlineSupport = 3 };
+
+class PopupMenu {
+public:
+    PopupMenu() : menu_(CreatePopupMenu()) {}
+    ~PopupMenu() {
+        if (menu_) DestroyMenu(menu_);
+    }
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+    HMENU get() const { return menu_; }
+
+private:
+    HMENU menu_;
+};
+
+}  // namespace
+
+const MessageHandler<HelpBar> HelpBar::kMessages[] = {
+    {WM_INITDIALOG, &HelpBar::OnInitDialog},
+    {WM_ERASEBKGND, &HelpBar::OnEraseBackground},
+    {WM_SIZE, &HelpBar::OnSize},
+    {WM_COMMAND, &HelpBar::OnCommand},
+};
+
+bool HelpBar::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (RouteMessage(*this, kMessages, message, wParam, lParam, result)) return true;
+    return ReflectNotification(Handle(), message, wParam, lParam, result);
+}
+
+bool HelpBar::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
+    LanguageTable::Instance().TranslateWindow(Handle());
+    layout_.Record(Handle(), kHelpBarResizeMap, false);
+    result = FALSE;
+    return true;
+}
+
+bool HelpBar::OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
+    DrawBitmapResource(reinterpret_cast<HDC>(wParam), 0, 0, IDB_BANNER);
+    result = TRUE;
+    return true;
+}
+
+bool HelpBar::OnSize(WPARAM, LPARAM lParam, LRESULT& result) {
+    if (Handle()) layout_.Apply(LOWORD(lParam), HIWORD(lParam));
+    result = 0;
+    return true;
+}
+
+bool HelpBar::OnCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (LOWORD(wParam) != IDC_HELP_BUTTON || HIWORD(wParam) != BN_CLICKED) {
+        return ReflectNotification(Handle(), WM_COMMAND, wParam, lParam, result);
+    }
+    ShowHelpMenu();
+    result = 0;
+    return true;
+}
+
+void HelpBar::ShowHelpMenu() {
+    PopupMenu menu;
+    if (!menu.get()) return;
+    // Looked up at each opening, so a changed language file shows at once.
+    AppendMenuA(menu.get(), MF_STRING, kOnlineManual, GetText("_OnlineManual").c_str());
+    AppendMenuA(menu.get(), MF_STRING, kHomePage, GetText("_HomePageWeb").c_str());
+    AppendMenuA(menu.get(), MF_STRING, kOnlineSupport, GetText("_OnlineSupport").c_str());
+
+    RECT button = {};
+    GetWindowRect(GetDlgItem(Handle(), IDC_HELP_BUTTON), &button);
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                         button.left, button.bottom, 0, Handle(), nullptr));
+    std::string target;
+    switch (chosen) {
+        case kOnlineManual: target = ModuleFolder() + "\\help.chm"; break;
+        case kHomePage: target = kHomePageAddress; break;
+        case kOnlineSupport: target = kSupportPageAddress; break;
+        default: return;
+    }
+    ShellExecuteA(Handle(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

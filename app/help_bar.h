@@ -1,0 +1,34 @@
+#pragma once
+// The strip in the main dialog's banner: the banner picture and the help
+// button, whose menu opens the manual, the home page and the support page.
+
+#include <windows.h>
+
+#include "controls/dialog_layout.h"
+#include "framework/dialog.h"
+#include "framework/message_map.h"
+#include "resources/resource_ids.h"
+
+// Where the help menu's web items lead.
+constexpr char kHomePageAddress[] = "https://uninstaller.example.org/";
+constexpr char kSupportPageAddress[] = "https://uninstaller.example.org/support";
+
+class HelpBar : public Dialog {
+public:
+    // Creates the strip as a child of the banner.
+    HWND Create(HWND banner) { return CreateModeless(IDD_HELP_BAR, banner); }
+
+protected:
+    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
+    bool OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result);
+    bool OnSize(WPARAM, LPARAM lParam, LRESULT& result);
+    bool OnCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void ShowHelpMenu();
+
+    static const MessageHandler<HelpBar> kMessages[];
+
+    DialogLayout layout_;
+};

@@ -1,0 +1,60 @@
+// The program's entry point: one instance per logon, the XML component
+// checked, the main window run until it is closed.
+
+#include <windows.h>
+#include <commctrl.h>
+#include <msxml.h>
+#include <objbase.h>
+
+#include "app/main_dialog.h"
+#include "settings/language_table.h"
+#include "settings/path_macros.h"
+
+namespace {
+
+// Fixed for every build that is to exclude the others; no namespace prefix,
+// so each logon session may run its own instance.
+constexpr char kSingleInstanceMutex[] = "5B1E7C2A-93D4-4F6E-A8B0-2C6D91E4F37A";
+constexpr DWORD kServerContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+
+void ShowNotice(const char* key) {
+    MessageBoxA(nullptr, GetText(key).c_str(), GetText("_AppName").c_str(), MB_ICONINFORMATION);
+}
+
+bool XmlDocumentAvailable() {
+    IXMLDOMDocument* document = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_DOMDocument, nullptr, kServerContext, IID_IXMLDOMDocument,
+                                reinterpret_cast<void**>(&document))) ||
+        !document)
+        return false;
+    document->Release();
+    return true;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    CoInitialize(nullptr);
+    LanguageTable::Instance().SetFile(ModuleFolder() + "\\" + ModuleBaseName() + ".lng");
+
+    HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
+    if (instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        ShowNotice("_AlreadyRunningAnInstance");
+        CloseHandle(instanceMutex);
+        return 0;
+    }
+    // Early exits leave COM and the mutex to the end of the process.
+    if (!XmlDocumentAvailable()) {
+        ShowNotice("_NotInstallXML2");
+        return 0;
+    }
+
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    const int exitCode = MainDialog::Run(showCommand);
+
+    CoUninitialize();
+    if (instanceMutex) CloseHandle(instanceMutex);
+    return exitCode;
+}

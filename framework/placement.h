@@ -1,0 +1,13 @@
+#pragma once
+// Where a window goes when it is centred: window-free maths.
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+// The window's box centred over `over` (its owner, or the work area), then
+// moved where needed so that it lies inside the work area. A window larger
+// than the work area keeps its top-left corner inside.
+Box CenteredBox(const Box& window, const Box& over, const Box& workArea);
