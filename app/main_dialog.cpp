@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "actions/entry_actions.h"
 #include "framework/center_window.h"
 #include "framework/unique_handle.h"
 #include "inventory/program_list.h"
@@ -155,10 +156,7 @@ InventoryLists MainDialog::ScanLists() {
     return {Handle(), programList_, &scannedEntries_, &listedEntries_};
 }
 
-int MainDialog::SelectedIndex() const {
-    return static_cast<int>(
-        SendMessageA(programList_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
+int MainDialog::SelectedIndex() const { return SelectedItem(programList_); }
 
 void MainDialog::SetDetailsIcon(HICON icon) {
     const auto previous = reinterpret_cast<HICON>(
@@ -224,6 +222,12 @@ bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
             DestroyWindow(Handle());
             PostQuitMessage(2);
             break;
+        case IDC_UNINSTALL:
+            LaunchUninstaller(ScanLists());
+            break;
+        case IDC_REMOVE_FROM_LIST:
+            RemoveFromList(ScanLists());
+            break;
         default:
             return false;
     }
@@ -240,6 +244,9 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
                 ShowEntryDetails();
                 UpdateUninstallButton();
             }
+            break;
+        case NM_RCLICK:
+            ShowEntryMenu(ScanLists());
             break;
         default:
             return false;

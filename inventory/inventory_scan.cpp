@@ -95,8 +95,7 @@ void InventoryScan(const InventoryLists& lists, ScanProgressDialog& dialog) {
     const auto total = static_cast<WORD>(scanned.size());  // the bar's range is 16 bits
     SendMessageA(progress, PBM_SETRANGE, 0, MAKELPARAM(0, total));
     SendMessageA(progress, PBM_SETPOS, 0, 0);
-    const int remembered =
-        static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int remembered = SelectedItem(list);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
 
     const auto large = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));

@@ -39,3 +39,8 @@ void AppendListItem(HWND list, const UninstallEntry& entry, int imageIndex) {
     item.iImage = imageIndex;
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
+
+int SelectedItem(HWND list) {
+    return static_cast<int>(
+        SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}

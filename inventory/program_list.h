@@ -17,5 +17,8 @@ constexpr int kDefaultIconIndex = 0;
 // default icon's when either lookup fails.
 int LoadEntryIcon(const std::string& iconSource, HIMAGELIST largeIcons, HIMAGELIST smallIcons);
 
+// The index of the first selected item, or -1.
+int SelectedItem(HWND list);
+
 // Appends the entry's item, with its display name and image, to the list.
 void AppendListItem(HWND list, const UninstallEntry& entry, int imageIndex);
