@@ -56,6 +56,7 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_INITDIALOG, &MainDialog::OnInitDialog},
     {WM_COMMAND, &MainDialog::OnCommand},
     {WM_NOTIFY, &MainDialog::OnNotify},
+    {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
 };
@@ -85,6 +86,7 @@ bool MainDialog::PreTranslateMessage(MSG& message) {
 
 bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     HWND window = Handle();
+    skinEngine_ = StartSkin(window);
     CenterWindow(window);
     SetWindowIcons();
     if (MessageLoop* loop = MessageLoop::ForThread()) {
@@ -114,6 +116,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
         SendMessageA(programList_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
         SendMessageA(programList_, LVM_ENSUREVISIBLE, 0, FALSE);
     }
+    LoadViewMode(programList_);
     result = TRUE;  // the dialog manager focuses the first tab stop
     return true;
 }
@@ -253,6 +256,12 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
     }
     result = 0;
     return true;
+}
+
+// The list still exists here, so its view can be recorded.
+bool MainDialog::OnDestroy(WPARAM, LPARAM, LRESULT&) {
+    SaveViewMode(programList_);
+    return false;
 }
 
 bool MainDialog::OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -13,6 +13,7 @@
 #include "framework/message_map.h"
 #include "inventory/inventory_scan.h"
 #include "inventory/uninstall_entry.h"
+#include "settings/skin_settings.h"
 
 class MainDialog : public Dialog, private MessageFilter, private IdleHandler {
 public:
@@ -38,6 +39,7 @@ private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
     bool OnCommand(WPARAM wParam, LPARAM, LRESULT& result);
     bool OnNotify(WPARAM, LPARAM lParam, LRESULT& result);
+    bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
 
@@ -55,6 +57,8 @@ private:
     static const MessageHandler<MainDialog> kMessages[];
 
     DialogLayout layout_;
+    // Released with the dialog object, after the message loop has ended.
+    ComPtr<ISkinEngine> skinEngine_;
     CaptionLabel hintLabel_;
     CaptionLabel captionLabel_;
     BannerHost banner_;

@@ -1,0 +1,44 @@
+#pragma once
+// One small XML settings file through the system's DOM document: load it,
+// select an element by an absolute path such as "/Config/LargeIcon", read or
+// write one attribute, save it back. Never fails loudly: a file that did not
+// load makes every later read leave its value empty and every write and save
+// do nothing, so callers simply fall back to their defaults.
+
+#include <windows.h>
+
+#include <msxml.h>
+
+#include <string>
+
+#include "framework/com_ptr.h"
+
+class XmlSettingsDocument {
+public:
+    XmlSettingsDocument() = default;
+    // Loads the file; whether that worked shows in IsLoaded().
+    explicit XmlSettingsDocument(const std::string& path) { Load(path); }
+
+    // Replaces whatever was held by the file at `path` (ANSI). True on success.
+    bool Load(const std::string& path);
+    bool IsLoaded() const { return !filePath_.empty(); }
+
+    // The first element the expression selects; empty when there is no
+    // document or no match. Names compare case-sensitively.
+    ComPtr<IXMLDOMNode> SelectNode(const std::string& expression) const;
+    // Stores the attribute's value (a text) in `value` when the file is loaded,
+    // the node exists and has the attribute; otherwise `value` is untouched.
+    // Returns the DOM's status, or S_FALSE when nothing was asked of it.
+    HRESULT GetAttribute(IXMLDOMNode* node, const std::string& name, UniqueVariant& value) const;
+    // Sets (or adds) the attribute of the selected element. Returns the DOM's
+    // status, or S_FALSE when nothing was done.
+    HRESULT SetAttribute(const std::string& expression, const std::string& name,
+                         const std::string& value);
+    // Writes the document back over the file it was loaded from.
+    void Save();
+
+private:
+    ComPtr<IXMLDOMDocument> document_;
+    // Path of the last successful load; empty doubles as "not loaded".
+    std::wstring filePath_;
+};

@@ -1,0 +1,67 @@
+// The skin settings read from real "common.xml" files through the real DOM.
+
+#include "settings/skin_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/path_macros.h"
+#include "tests/wine/wine_test_support.h"
+
+namespace {
+
+std::string WindowsFolder() {
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
+TEST(SkinSettingsFile, ValuesComeFromTheLowerCaseConfigRoot) {
+    const struct {
+        const char* name;
+        const char* content;  // null: no file
+        std::string rootPath;
+        std::string uiDescription;
+        float gamma;
+    } cases[] = {
+        {"no file", nullptr, "", "", 0},
+        {"complete",
+         "<config>\n"
+         "  <activateskin rootpath=\"%ModulePath%\\skins\\blue\" uis=\"blue.uis\"/>\n"
+         "  <SkinGamma val=\"1.25\"/>\n"
+         "</config>\n",
+         ModuleFolder() + "\\skins\\blue", "blue.uis", 1.25f},
+        {"macros in both texts",
+         "<config><activateskin rootpath=\"%WINDOWS%\" uis=\"%ModulePath%\\ui\\main.uis\"/>"
+         "</config>",
+         WindowsFolder(), ModuleFolder() + "\\ui\\main.uis", 0},
+        {"capitalised root",
+         "<Config><activateskin rootpath=\"C:\\skins\" uis=\"a.uis\"/><SkinGamma val=\"2\"/>"
+         "</Config>",
+         "", "", 0},
+        {"capitalised elements",
+         "<config><ActivateSkin rootpath=\"C:\\skins\" uis=\"a.uis\"/><skingamma val=\"2\"/>"
+         "</config>",
+         "", "", 0},
+        {"gamma only", "<config><SkinGamma val=\"0.5\"/></config>", "", "", 0.5f},
+        {"negative gamma", "<config><SkinGamma val=\"-3\"/></config>", "", "", -3},
+        {"gamma not a number",
+         "<config><activateskin rootpath=\"C:\\skins\" uis=\"a.uis\"/><SkinGamma val=\"bright\"/>"
+         "</config>",
+         "C:\\skins", "a.uis", 0},
+        {"attributes missing", "<config><activateskin/><SkinGamma/></config>", "", "", 0},
+        {"not well-formed", "<config><activateskin rootpath=\"C:\\skins\"></config>", "", "", 0},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("common.xml");
+        DeleteFileA(path.c_str());
+        if (c.content) folder.Write("common.xml", c.content);
+        const SkinSettings settings = LoadSkinSettings(path);
+        EXPECT_EQ(settings.rootPath, c.rootPath);
+        EXPECT_EQ(settings.uiDescription, c.uiDescription);
+        EXPECT_FLOAT_EQ(settings.gamma, c.gamma);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The program list's view kept in the settings file named after the
+// executable, with a real list view and real files beside the executable.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "actions/view_mode.h"
+#include "settings/skin_settings.h"
+#include "tests/settings/settings_test_support.h"
+
+namespace {
+
+std::string ViewFile(const char* custom) {
+    return std::string(
+               "<?xml version=\"1.0\"?>\n"
+               "<!-- kept by the uninstaller -->\n"
+               "<Config>\n"
+               "  <Window left=\"10\" top=\"20\"/>\n"
+               "  <LargeIcon custom=\"") +
+           custom + "\" note=\"view\"/>\n</Config>\n";
+}
+
+class ViewSettings : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(list.Handle(), nullptr); }
+    // Named after this executable, as the program's is after itself.
+    FileBesideExecutable file{"settings_tests.xml"};
+    TestWindow list{WC_LISTVIEWA, WS_POPUP | LVS_LIST};
+};
+
+TEST_F(ViewSettings, LoadSwitchesToTheSavedView) {
+    const struct {
+        const char* name;
+        std::optional<std::string> content;
+        bool iconView;
+    } cases[] = {
+        {"no file", std::nullopt, false},
+        {"icon view", ViewFile("1"), true},
+        {"list view", ViewFile("0"), false},
+        {"any other number", ViewFile("7"), true},
+        {"negative number", ViewFile("-1"), true},
+        {"not a number", ViewFile("large"), false},
+        {"empty value", ViewFile(""), false},
+        {"attribute missing", "<Config><LargeIcon/></Config>", false},
+        {"element missing", "<Config><SmallIcon custom=\"1\"/></Config>", false},
+        {"lower-case root", "<config><LargeIcon custom=\"1\"/></config>", false},
+        {"not well-formed", "<Config><LargeIcon custom=\"1\"></Config>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(file.Path().c_str());
+        if (c.content) file.Write(*c.content);
+        // Start from the other view so that a switch shows.
+        if (c.iconView)
+            SetListView(list.Handle());
+        else
+            SetIconView(list.Handle());
+        LoadViewMode(list.Handle());
+        EXPECT_EQ(IsIconView(list.Handle()), c.iconView);
+        EXPECT_EQ(GetWindowLongA(list.Handle(), GWL_STYLE) & LVS_TYPEMASK,
+                  c.iconView ? LVS_ICON : LVS_LIST);
+    }
+}
+
+TEST_F(ViewSettings, SaveRewritesOnlyTheViewOfAnExistingFile) {
+    const struct {
+        const char* name;
+        std::string before;
+        bool iconView;
+        std::string after;
+    } cases[] = {
+        {"icon to list", ViewFile("1"), false, ViewFile("0")},
+        {"list to icon", ViewFile("0"), true, ViewFile("1")},
+        {"unchanged", ViewFile("1"), true, ViewFile("1")},
+        {"other number", ViewFile("7"), false, ViewFile("0")},
+        {"attribute added", "<Config><LargeIcon/></Config>\n", true,
+         "<Config><LargeIcon custom=\"1\"/></Config>\n"},
+        {"element missing", "<Config><SmallIcon custom=\"1\"/></Config>\n", true,
+         "<Config><SmallIcon custom=\"1\"/></Config>\n"},
+        {"lower-case root", "<config><LargeIcon custom=\"1\"/></config>\n", false,
+         "<config><LargeIcon custom=\"1\"/></config>\n"},
+        {"not well-formed", "<Config><LargeIcon custom=\"1\"></Config>", false,
+         "<Config><LargeIcon custom=\"1\"></Config>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        file.Write(c.before);
+        if (c.iconView)
+            SetIconView(list.Handle());
+        else
+            SetListView(list.Handle());
+        SaveViewMode(list.Handle());
+        EXPECT_EQ(ReadWholeFile(file.Path()), c.after);
+    }
+}
+
+TEST_F(ViewSettings, SaveNeverCreatesTheFile) {
+    for (const bool iconView : {false, true}) {
+        if (iconView)
+            SetIconView(list.Handle());
+        else
+            SetListView(list.Handle());
+        SaveViewMode(list.Handle());
+        EXPECT_FALSE(FileExists(file.Path())) << iconView;
+    }
+}
+
+TEST_F(ViewSettings, TheViewPersistsIntoTheNextList) {
+    file.Write(ViewFile("0"));
+    SetIconView(list.Handle());
+    SaveViewMode(list.Handle());
+
+    TestWindow next(WC_LISTVIEWA, WS_POPUP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    LoadViewMode(next.Handle());
+    EXPECT_TRUE(IsIconView(next.Handle()));
+    // Only the view bits change.
+    EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) & (LVS_SINGLESEL | LVS_SHOWSELALWAYS),
+              LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+
+    SetListView(next.Handle());
+    SaveViewMode(next.Handle());
+    TestWindow third(WC_LISTVIEWA, WS_POPUP | LVS_ICON);
+    LoadViewMode(third.Handle());
+    EXPECT_FALSE(IsIconView(third.Handle()));
+}
+
+}  // namespace
