@@ -1,0 +1,41 @@
+#pragma once
+// A static text control of a dialog that paints its own text: heavy, in a
+// colour of its own, with no background, so that the text stands on whatever
+// the dialog painted underneath.
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/message_map.h"
+#include "framework/subclassed_window.h"
+#include "framework/unique_handle.h"
+
+class CaptionLabel : public SubclassedWindow {
+public:
+    // Takes over the static and copies its current text. The heavy font is
+    // made even when the procedure cannot be replaced (false): the static then
+    // simply keeps painting itself.
+    bool Attach(HWND window);
+    // The text the label paints. The window's own text stays what it was at
+    // attach time.
+    const std::string& Text() const { return text_; }
+
+    // The text colour while enabled. The label is not repainted when it changes.
+    COLORREF textColor = RGB(0, 0, 0);
+
+protected:
+    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    bool OnPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnSetText(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnEnable(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Has the parent repaint its background under the label, then the label.
+    void InvalidateWithParent() const;
+
+    static const MessageHandler<CaptionLabel> kMessages[];
+
+    std::string text_;
+    UniqueGdiObject font_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Keeps a dialog's controls anchored to its edges when its client area changes
+// size, following a resize map recorded once at initialisation.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "controls/layout_math.h"
+
+class DialogLayout {
+public:
+    // Records where each control of `map` (ended by kResizeMapEnd) sits now,
+    // the client size, and with `trackMinimumSize` the window size as the
+    // smallest the user may drag it to. Recording again replaces everything.
+    // Controls missing at this time are left out.
+    void Record(HWND dialog, const ResizeMapEntry* map, bool trackMinimumSize);
+    // Moves and stretches the recorded controls for a client area of this
+    // size, then repaints the dialog once. Controls gone since are skipped.
+    void Apply(int clientWidth, int clientHeight) const;
+    // Sets the minimum tracking size when one was recorded.
+    void LimitTracking(MINMAXINFO& info) const;
+
+private:
+    struct Control {
+        int id;
+        std::uint32_t flags;
+        LayoutRect rect;
+    };
+
+    HWND dialog_ = nullptr;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    bool hasMinimumSize_ = false;
+    POINT minimumSize_ = {};
+    std::vector<Control> controls_;
+};
+
+// The main window: banner, program list, hint label, buttons and details area.
+extern const ResizeMapEntry kMainDialogResizeMap[];
+// The help strip in the banner: the help button stays at the right edge.
+extern const ResizeMapEntry kHelpBarResizeMap[];

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Redraws the program's icons and bitmaps with ImageMagick. The results are kept
+# beside this script, so building the program needs no image tools.
+# ImageMagick's own convert is called by full path on purpose.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+convert=/usr/bin/convert
+bold=DejaVu-Sans-Bold
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# icon NAME.ico: the 256-pixel drawing in $scratch/big.png becomes 48, 32 and
+# 16 pixel images, 32 bits with alpha.
+icon() {
+    for size in 48 32 16; do
+        "$convert" "$scratch/big.png" -filter Lanczos -resize "${size}x${size}" \
+            -depth 8 "PNG32:$scratch/$size.png"
+    done
+    "$convert" "$scratch/48.png" "$scratch/32.png" "$scratch/16.png" "$1"
+}
+
+# 128, the program: a window with a red removal badge.
+"$convert" -size 256x256 xc:none \
+    -fill '#fbfbfb' -stroke '#34495e' -strokewidth 10 \
+    -draw 'roundrectangle 14,30 214,206 14,14' \
+    -stroke none -fill '#2c6fbf' -draw 'roundrectangle 19,35 209,80 8,8' \
+    -draw 'rectangle 19,60 209,80' \
+    -fill '#b9c7d6' -draw 'rectangle 44,108 170,124' -draw 'rectangle 44,140 140,156' \
+    -fill '#d8362a' -stroke white -strokewidth 12 -draw 'circle 186,186 186,246' \
+    -stroke none -fill white -draw 'roundrectangle 152,176 220,196 6,6' \
+    "$scratch/big.png"
+icon app.ico
+
+# 201, a program without an icon of its own: a closed cardboard box.
+"$convert" -size 256x256 xc:none \
+    -stroke '#6b4a22' -strokewidth 8 \
+    -fill '#e2b36f' -draw 'polygon 128,28 236,76 128,124 20,76' \
+    -fill '#c98f45' -draw 'polygon 20,76 128,124 128,236 20,188' \
+    -fill '#b07a36' -draw 'polygon 236,76 128,124 128,236 236,188' \
+    -stroke none -fill '#f3dcb0' -draw 'polygon 74,52 182,100 196,94 88,46' \
+    "$scratch/big.png"
+icon entry.ico
+
+# 208, the help button: a white question mark in a white ring over a
+# translucent dark disc, so it reads over the dark banner and elsewhere.
+"$convert" -size 256x256 xc:none \
+    -fill '#0d2a4a99' -stroke white -strokewidth 18 -draw 'circle 128,128 128,16' \
+    -stroke none -fill white -font "$bold" -pointsize 168 -gravity center \
+    -annotate +0+4 '?' \
+    "$scratch/big.png"
+icon help.ico
+
+# 202, the banner behind the help bar: 725 x 50, a dark blue gradient from left
+# to right with the product name.
+"$convert" -size 50x725 gradient:'#0a2748-#2d6fb5' -rotate -90 \
+    -fill '#ffffff22' -draw 'circle 690,25 690,-40' \
+    -fill white -font "$bold" -pointsize 24 -gravity west -annotate +14+0 'Uninstaller' \
+    -alpha off -type TrueColor "BMP3:banner.bmp"
+
+# 204, the picture in the details area: 240 x 45, fading in from the dialog's
+# face colour, with a stack of boxes and a removal arrow on the right.
+"$convert" -size 45x240 gradient:'#f0f0f0-#cfe0f3' -rotate -90 \
+    -stroke '#6b4a22' -strokewidth 2 \
+    -fill '#e2b36f' -draw 'rectangle 150,22 178,41' -fill '#c98f45' -draw 'rectangle 180,22 208,41' \
+    -fill '#e2b36f' -draw 'rectangle 165,4 193,20' \
+    -stroke none -fill '#d8362a' -draw 'polygon 210,10 223,10 223,3 236,16 223,29 223,22 210,22' \
+    -alpha off -type TrueColor "BMP3:details.bmp"
+
+# 205, the small mark at the foot: 97 x 35, the product name on a blue plate.
+"$convert" -size 97x35 xc:'#f0f0f0' \
+    -fill '#2c6fbf' -draw 'roundrectangle 1,3 95,31 6,6' \
+    -fill white -font "$bold" -pointsize 13 -gravity center -annotate +0+0 'Uninstaller' \
+    -alpha off -type TrueColor "BMP3:footer.bmp"

@@ -1,0 +1,196 @@
+// The resize maps applied to the real main dialog and help bar templates.
+
+#include "controls/dialog_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "resources/resource_ids.h"
+#include "tests/controls/test_support.h"
+
+namespace {
+
+// Which edges of each mapped control follow the width (x) or height (y), in
+// the main dialog's map order: 1 follows, 0 stays.
+struct Anchors {
+    int id;
+    int left, top, right, bottom;
+};
+constexpr Anchors kMainDialogAnchors[] = {
+    {IDC_BANNER, 0, 0, 1, 0},           {IDC_PROGRAM_LIST, 0, 0, 1, 1},
+    {IDC_HINT_LABEL, 0, 1, 0, 1},       {IDC_UNINSTALL, 1, 1, 1, 1},
+    {IDC_REMOVE_FROM_LIST, 1, 1, 1, 1}, {IDC_DETAILS_FRAME, 0, 1, 1, 1},
+    {IDC_DETAILS_CAPTION, 0, 1, 1, 1},  {IDC_DETAILS_ICON, 0, 1, 0, 1},
+    {IDC_DETAILS_LIST, 0, 1, 1, 1},
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != FALSE;
+}
+
+std::string Describe(const RECT& r) {
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
+}
+
+// Every child's rectangle in the dialog's client coordinates.
+std::map<HWND, RECT> ChildRects(const TemplateDialog& dialog) {
+    std::map<HWND, RECT> rects;
+    for (HWND child : dialog.Children()) rects[child] = RectIn(child, dialog.Handle());
+    return rects;
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+// Resizes the window so that its client area changes by (dx, dy) from `base`.
+SIZE ResizeClient(HWND window, SIZE base, int dx, int dy) {
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    const SIZE now = ClientSize(window);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + base.cx + dx - now.cx,
+                 frame.bottom - frame.top + base.cy + dy - now.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return ClientSize(window);
+}
+
+TEST(DialogLayout, MainDialogMapListsTheNineControlsInOrder) {
+    size_t count = 0;
+    for (const ResizeMapEntry* entry = kMainDialogResizeMap; entry->controlId != -1; ++entry) {
+        ASSERT_LT(count, std::size(kMainDialogAnchors));
+        EXPECT_EQ(entry->controlId, kMainDialogAnchors[count].id) << "entry " << count;
+        ++count;
+    }
+    EXPECT_EQ(count, std::size(kMainDialogAnchors));
+    EXPECT_EQ(kHelpBarResizeMap[0].controlId, IDC_HELP_BUTTON);
+    EXPECT_EQ(kHelpBarResizeMap[0].flags, kMoveX);
+    EXPECT_EQ(kHelpBarResizeMap[1].controlId, kResizeMapEnd.controlId);
+}
+
+TEST(DialogLayout, MainDialogControlsFollowGrowingAndShrinking) {
+    TemplateDialog dialog(IDD_MAIN_DIALOG);
+    ASSERT_NE(dialog.Handle(), nullptr);
+    DialogLayout layout;
+    layout.Record(dialog.Handle(), kMainDialogResizeMap, true);
+    const std::map<HWND, RECT> original = ChildRects(dialog);
+    ASSERT_EQ(original.size(), 13u);
+    const SIZE base = ClientSize(dialog.Handle());
+
+    // Applied one after the other: each is measured from the recorded layout,
+    // not from the one before.
+    const struct { int dx, dy; } deltas[] = {{120, 80}, {-40, -25}, {7, -3}, {0, 0}};
+    for (const auto& d : deltas) {
+        const SIZE size = ResizeClient(dialog.Handle(), base, d.dx, d.dy);
+        ASSERT_EQ(size.cx, base.cx + d.dx);
+        ASSERT_EQ(size.cy, base.cy + d.dy);
+        layout.Apply(size.cx, size.cy);
+
+        std::map<HWND, RECT> expected = original;
+        for (const Anchors& a : kMainDialogAnchors) {
+            RECT& r = expected[dialog.Item(a.id)];
+            r = {r.left + a.left * d.dx, r.top + a.top * d.dy, r.right + a.right * d.dx,
+                 r.bottom + a.bottom * d.dy};
+        }
+        // Unmapped controls (texts, pictures) keep their places.
+        for (const auto& [child, rect] : ChildRects(dialog))
+            EXPECT_TRUE(SameRect(rect, expected[child]))
+                << "control " << GetDlgCtrlID(child) << " at " << Describe(rect) << ", expected "
+                << Describe(expected[child]) << ", delta " << d.dx << ", " << d.dy;
+    }
+}
+
+TEST(DialogLayout, MissingControlsAreSkippedAndRecordingAgainReplacesTheMap) {
+    TemplateDialog dialog(IDD_MAIN_DIALOG);
+    ASSERT_NE(dialog.Handle(), nullptr);
+    DialogLayout layout;
+    layout.Record(dialog.Handle(), kMainDialogResizeMap, true);
+    DestroyWindow(dialog.Item(IDC_DETAILS_ICON));
+    const SIZE base = ClientSize(dialog.Handle());
+    const RECT list = RectIn(dialog.Item(IDC_PROGRAM_LIST), dialog.Handle());
+    layout.Apply(base.cx + 10, base.cy + 20);
+    RECT grown = RectIn(dialog.Item(IDC_PROGRAM_LIST), dialog.Handle());
+    EXPECT_TRUE(SameRect(grown, {list.left, list.top, list.right + 10, list.bottom + 20}))
+        << Describe(grown);
+
+    // The new map knows only the Uninstall button: the list stays as it is now.
+    const ResizeMapEntry onlyUninstall[] = {{IDC_UNINSTALL, kMoveX}, kResizeMapEnd};
+    layout.Record(dialog.Handle(), onlyUninstall, false);
+    const RECT button = RectIn(dialog.Item(IDC_UNINSTALL), dialog.Handle());
+    layout.Apply(base.cx + 30, base.cy + 30);
+    EXPECT_TRUE(SameRect(RectIn(dialog.Item(IDC_PROGRAM_LIST), dialog.Handle()), grown));
+    const RECT moved = RectIn(dialog.Item(IDC_UNINSTALL), dialog.Handle());
+    EXPECT_TRUE(SameRect(moved, {button.left + 30, button.top, button.right + 30, button.bottom}))
+        << Describe(moved);
+}
+
+TEST(DialogLayout, OnlyTheMainDialogLimitsTracking) {
+    TemplateDialog main(IDD_MAIN_DIALOG);
+    ASSERT_NE(main.Handle(), nullptr);
+    TemplateDialog helpBar(IDD_HELP_BAR, main.Item(IDC_BANNER));
+    ASSERT_NE(helpBar.Handle(), nullptr);
+    RECT frame = {};
+    GetWindowRect(main.Handle(), &frame);
+
+    const struct {
+        HWND dialog;
+        const ResizeMapEntry* map;
+        bool track;
+        POINT expected;
+    } cases[] = {
+        {main.Handle(),
+         kMainDialogResizeMap,
+         true,
+         {frame.right - frame.left, frame.bottom - frame.top}},
+        {helpBar.Handle(), kHelpBarResizeMap, false, {-7, -9}},
+        {main.Handle(), kMainDialogResizeMap, false, {-7, -9}},
+    };
+    for (const auto& c : cases) {
+        DialogLayout layout;
+        MINMAXINFO info = {};
+        info.ptMinTrackSize = {-7, -9};
+        layout.LimitTracking(info);
+        EXPECT_EQ(info.ptMinTrackSize.x, -7) << "before recording";
+        layout.Record(c.dialog, c.map, c.track);
+        // The size at recording counts, not a later one.
+        SetWindowPos(main.Handle(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+        layout.LimitTracking(info);
+        EXPECT_EQ(info.ptMinTrackSize.x, c.expected.x);
+        EXPECT_EQ(info.ptMinTrackSize.y, c.expected.y);
+        SetWindowPos(main.Handle(), nullptr, 0, 0, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    }
+}
+
+TEST(DialogLayout, HelpButtonKeepsItsDistanceToTheRightEdge) {
+    TemplateDialog main(IDD_MAIN_DIALOG);
+    ASSERT_NE(main.Handle(), nullptr);
+    HWND banner = main.Item(IDC_BANNER);
+    TemplateDialog helpBar(IDD_HELP_BAR, banner);
+    ASSERT_NE(helpBar.Handle(), nullptr);
+    // As the banner shows it: filling the banner.
+    RECT strip = {};
+    GetClientRect(banner, &strip);
+    SetWindowPos(helpBar.Handle(), nullptr, 0, 0, strip.right, strip.bottom, SWP_NOZORDER);
+    DialogLayout layout;
+    layout.Record(helpBar.Handle(), kHelpBarResizeMap, false);
+    HWND button = helpBar.Item(IDC_HELP_BUTTON);
+    const RECT original = RectIn(button, helpBar.Handle());
+
+    for (const int dx : {150, -60, 0}) {
+        SetWindowPos(helpBar.Handle(), nullptr, 0, 0, strip.right + dx, strip.bottom + 5,
+                     SWP_NOZORDER);
+        layout.Apply(strip.right + dx, strip.bottom + 5);
+        const RECT now = RectIn(button, helpBar.Handle());
+        EXPECT_TRUE(
+            SameRect(now, {original.left + dx, original.top, original.right + dx, original.bottom}))
+            << Describe(now) << " for " << dx;
+    }
+}
+
+}  // namespace
