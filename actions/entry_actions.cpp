@@ -66,22 +66,6 @@ bool KeyExists(const std::string& keyPath) {
     return true;
 }
 
-class Menu {
-public:
-    Menu() : menu_(CreatePopupMenu()) {}
-    ~Menu() {
-        if (menu_) DestroyMenu(menu_);
-    }
-    Menu(const Menu&) = delete;
-    Menu& operator=(const Menu&) = delete;
-    HMENU get() const { return menu_; }
-    // The menu now belongs to a parent menu, which destroys it.
-    HMENU release() { return std::exchange(menu_, nullptr); }
-
-private:
-    HMENU menu_;
-};
-
 void AddItem(HMENU menu, UINT command, const char* key, UINT flags = 0) {
     AppendMenuA(menu, MF_STRING | flags, command, GetText(key).c_str());
 }
@@ -146,9 +130,9 @@ void ShowEntryMenu(const InventoryLists& lists) {
     const bool iconView = IsIconView(lists.programList);
     const UINT needsSelection = selected ? 0 : MF_GRAYED;
 
-    Menu view;
-    Menu menu;
-    if (!view.get() || !menu.get()) return;
+    UniqueMenu view(CreatePopupMenu());
+    UniqueMenu menu(CreatePopupMenu());
+    if (!view || !menu) return;
     AddItem(view.get(), kListView, "_almList", iconView ? 0 : MF_CHECKED);
     AddItem(view.get(), kIconView, "_almIcon", iconView ? MF_CHECKED : 0);
 
@@ -156,6 +140,7 @@ void ShowEntryMenu(const InventoryLists& lists) {
     AddItem(menu.get(), kRemove, "_almRemove", needsSelection);
     AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
     AddItem(menu.get(), kJumpToRegistry, "_almJmpToRegistry", needsSelection);
+    // The submenu now belongs to the menu, which destroys it.
     AppendMenuA(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(view.release()),
                 GetText("_almView").c_str());
     AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);

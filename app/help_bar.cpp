@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "controls/painting.h"
+#include "framework/unique_handle.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "settings/path_macros.h"
@@ -10,20 +11,6 @@
 namespace {
 
 enum HelpMenuCommand : UINT { kOnlineManual = 1, kHomePage = 2, kOnlineSupport = 3 };
-
-class PopupMenu {
-public:
-    PopupMenu() : menu_(CreatePopupMenu()) {}
-    ~PopupMenu() {
-        if (menu_) DestroyMenu(menu_);
-    }
-    PopupMenu(const PopupMenu&) = delete;
-    PopupMenu& operator=(const PopupMenu&) = delete;
-    HMENU get() const { return menu_; }
-
-private:
-    HMENU menu_;
-};
 
 }  // namespace
 
@@ -68,8 +55,8 @@ bool HelpBar::OnCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
 }
 
 void HelpBar::ShowHelpMenu() {
-    PopupMenu menu;
-    if (!menu.get()) return;
+    UniqueMenu menu(CreatePopupMenu());
+    if (!menu) return;
     // Looked up at each opening, so a changed language file shows at once.
     AppendMenuA(menu.get(), MF_STRING, kOnlineManual, GetText("_OnlineManual").c_str());
     AppendMenuA(menu.get(), MF_STRING, kHomePage, GetText("_HomePageWeb").c_str());

@@ -119,18 +119,30 @@ BOOL CALLBACK FindShownMain(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
-// Seconds from starting the program to its main window being shown.
-double StartToWindow(const std::string& program) {
-    std::string command = "\"" + program + "\"";
+// A started process with its handles; empty when it did not start.
+struct Started {
+    UniqueKernelHandle process, thread;
+    DWORD id = 0;
+};
+
+Started Start(std::string command, DWORD startFlags = 0) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = startFlags;
     PROCESS_INFORMATION process = {};
-    const double start = Now();
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
-        return -1;
-    UniqueKernelHandle processHandle(process.hProcess), thread(process.hThread);
-    ShownWindow search{process.dwProcessId, nullptr};
+        return {};
+    return {UniqueKernelHandle(process.hProcess), UniqueKernelHandle(process.hThread),
+            process.dwProcessId};
+}
+
+// Seconds from starting the program to its main window being shown.
+double StartToWindow(const std::string& program) {
+    const double start = Now();
+    const Started process = Start("\"" + program + "\"");
+    if (!process.process) return -1;
+    ShownWindow search{process.id, nullptr};
     double elapsed = -1;
     for (int i = 0; i < 6000 && !search.found; ++i) {
         EnumWindows(FindShownMain, reinterpret_cast<LPARAM>(&search));
@@ -138,24 +150,18 @@ double StartToWindow(const std::string& program) {
         else Sleep(5);
     }
     if (search.found) SendMessageA(search.found, WM_COMMAND, IDCANCEL, 0);
-    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 1);
+    if (WaitForSingleObject(process.process.get(), 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process.process.get(), 1);
     return elapsed;
 }
 
 // Seconds the system's own uninstaller takes to list the same registrations.
 double PeerListing() {
-    std::string command = "uninstaller.exe --list";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;  // no handles: its listing goes nowhere
-    PROCESS_INFORMATION process = {};
     const double start = Now();
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return -1;
-    UniqueKernelHandle processHandle(process.hProcess), thread(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // No standard handles: its listing goes nowhere.
+    const Started process = Start("uninstaller.exe --list", STARTF_USESTDHANDLES);
+    if (!process.process) return -1;
+    WaitForSingleObject(process.process.get(), INFINITE);
     return Now() - start;
 }
 

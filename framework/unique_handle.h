@@ -48,6 +48,12 @@ struct GdiObjectTraits {
     static void Close(HGDIOBJ object) { DeleteObject(object); }
 };
 
+struct MenuTraits {
+    static HMENU Invalid() { return nullptr; }
+    static void Close(HMENU menu) { DestroyMenu(menu); }
+};
+
+using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueRegKey = UniqueHandle<HKEY, RegKeyTraits>;
