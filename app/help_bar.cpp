@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
 enum HelpMenuCommand : UINT { kOnlineManual = 1, kHomePage = 2, kOnlineSupport = 3 };
 
 }  // namespace
@@ -29,6 +31,12 @@ bool HelpBar::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 bool HelpBar::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     LanguageTable::Instance().TranslateWindow(Handle());
     layout_.Record(Handle(), kHelpBarResizeMap, false);
+    // Icon and white caption straight on the banner picture.
+    helpButton_.Attach(GetDlgItem(Handle(), IDC_HELP_BUTTON));
+    helpButton_.SetTransparent(true);
+    helpButton_.SetColor(1, kWhite, true);
+    helpButton_.SetColor(3, kWhite, true);
+    helpButton_.SetIcons(MAKEINTRESOURCEA(IDI_HELP_BUTTON), nullptr, ResourceInstance());
     result = FALSE;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "controls/dialog_layout.h"
+#include "controls/skinned_button.h"
 #include "framework/dialog.h"
 #include "framework/message_map.h"
 #include "resources/resource_ids.h"
@@ -31,4 +32,5 @@ private:
     static const MessageHandler<HelpBar> kMessages[];
 
     DialogLayout layout_;
+    SkinnedButton helpButton_;
 };
