@@ -141,3 +141,10 @@ inline std::string AnsiFromWide(const wchar_t* text, size_t length) {
 inline std::string AnsiFromBstr(BSTR text) {
     return AnsiFromWide(text, SysStringLen(text));
 }
+
+// "CLSID\{...}": where a class is registered below HKEY_CLASSES_ROOT.
+inline std::string ClassKeyPath(REFCLSID clsid) {
+    wchar_t text[40] = {};
+    StringFromGUID2(clsid, text, static_cast<int>(sizeof text / sizeof text[0]));
+    return "CLSID\\" + AnsiFromWide(text, lstrlenW(text));
+}

@@ -65,6 +65,18 @@ HRESULT SetGamma(IDispatch* gamma, float value) {
                          &parameters, nullptr, nullptr, nullptr);
 }
 
+// Whether the class is registered at all. Without this look, asking COM for
+// an unregistered class that may also be a local server makes Wine wait 3 to
+// 10 seconds for a server that never comes; Windows answers at once.
+bool ClassRegistered(REFCLSID clsid) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ClassKeyPath(clsid).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 std::string ViewSettingsPath() {
     return ModuleFolder() + "\\" + ModuleBaseName() + ".xml";
 }
@@ -88,6 +100,7 @@ ComPtr<ISkinEngine> StartSkin(HWND mainWindow) {
     // Any failure of the engine leaves the window with its plain look; the
     // engine is let go at once.
     ComPtr<ISkinEngine> engine;
+    if (!ClassRegistered(CLSID_SkinEngine)) return {};
     if (FAILED(CoCreateInstance(CLSID_SkinEngine, nullptr, kServerContext, IID_ISkinEngine,
                                 engine.PutVoid())) ||
         !engine)

@@ -57,12 +57,6 @@ public:
 
 ClassFactory classFactory;
 
-std::string ClassKeyPath() {
-    wchar_t text[40] = {};
-    StringFromGUID2(CLSID_SkinEngine, text, static_cast<int>(sizeof text / sizeof text[0]));
-    return "CLSID\\" + AnsiFromWide(text, lstrlenW(text));
-}
-
 bool SetText(HKEY key, const char* name, const std::string& value) {
     return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
@@ -101,7 +95,7 @@ STDAPI DllRegisterServer() {
     char path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return SELFREG_E_CLASS;
-    const UniqueRegKey classKey = CreateKey(HKEY_CLASSES_ROOT, ClassKeyPath());
+    const UniqueRegKey classKey = CreateKey(HKEY_CLASSES_ROOT, ClassKeyPath(CLSID_SkinEngine));
     if (!classKey || !SetText(classKey.get(), nullptr, kFriendlyName)) return SELFREG_E_CLASS;
     const UniqueRegKey server = CreateKey(classKey.get(), "InprocServer32");
     if (!server || !SetText(server.get(), nullptr, path) ||
@@ -111,7 +105,7 @@ STDAPI DllRegisterServer() {
 }
 
 STDAPI DllUnregisterServer() {
-    const std::string classKey = ClassKeyPath();
+    const std::string classKey = ClassKeyPath(CLSID_SkinEngine);
     RegDeleteKeyA(HKEY_CLASSES_ROOT, (classKey + "\\InprocServer32").c_str());
     const LONG status = RegDeleteKeyA(HKEY_CLASSES_ROOT, classKey.c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;

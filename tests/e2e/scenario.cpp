@@ -1,0 +1,112 @@
+#include "tests/e2e/scenario.h"
+
+#include "resources/resource_ids.h"
+#include "tests/e2e/uninstall_branch.h"
+
+namespace {
+
+constexpr char kProgramName[] = "Uninstaller";
+constexpr DWORD kPaintLimitMs = 5000;
+constexpr DWORD kPollMs = 50;
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// DrawText's format for a static of this style, as the program's labels use it.
+UINT LabelFormat(LONG style) {
+    UINT format = DT_LEFT;
+    if (style & SS_CENTER) format = DT_CENTER;
+    if (style & SS_RIGHT) format = DT_RIGHT;
+    return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK);
+}
+
+size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
+    if (a.pixels.size() != b.pixels.size()) return a.pixels.size() + b.pixels.size();
+    size_t count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+    return count;
+}
+
+}  // namespace
+
+void ProgramScenario::SetUp() {
+    ASSERT_TRUE(ClearUninstallBranch());
+    folder_ = std::make_unique<TempFolder>();
+    ASSERT_TRUE(CopyFileA(WindowsPath(UNINSTALLER_EXE).c_str(), Executable().c_str(), FALSE))
+        << UNINSTALLER_EXE;
+}
+
+void ProgramScenario::TearDown() {
+    SaveScenarioScreenshot();
+    program.Terminate();
+    folder_.reset();
+    ClearUninstallBranch();
+}
+
+std::string ProgramScenario::Executable() const {
+    return folder_->File(std::string(kProgramName) + ".exe");
+}
+
+void ProgramScenario::WriteLanguageFile(const std::string& stringSection) const {
+    folder_->Write(std::string(kProgramName) + ".lng", "[String]\r\n" + stringSection);
+}
+
+HWND ProgramScenario::StartProgram() {
+    program = ProgramProcess::Start(Executable());
+    return program ? program.WaitForMainWindow() : nullptr;
+}
+
+HWND ProgramScenario::StartProgramWatchingScan(ProgramProcess::ScanDialogState& scan) {
+    program = ProgramProcess::StartWatchingFirstScan(Executable(), scan);
+    return program ? program.WaitForMainWindow() : nullptr;
+}
+
+RemoteListView ProgramScenario::ProgramList(HWND mainWindow) const {
+    return RemoteListView(GetDlgItem(mainWindow, IDC_PROGRAM_LIST), program.Handle());
+}
+
+RemoteListView ProgramScenario::DetailsList(HWND mainWindow) const {
+    return RemoteListView(GetDlgItem(mainWindow, IDC_DETAILS_LIST), program.Handle());
+}
+
+void ProgramScenario::ExpectLabelShows(HWND label, const std::string& text, COLORREF colour) const {
+    RECT area = {};
+    ASSERT_TRUE(GetWindowRect(label, &area));
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0) << "the label has no height, so nothing of it can be seen";
+    TextLook look;
+    look.face = "Tahoma";
+    look.points = 8;
+    look.weight = 900;
+    look.colour = colour;
+    look.background = GetSysColor(COLOR_BTNFACE);
+    look.format = LabelFormat(GetWindowLongA(label, GWL_STYLE));
+    const PixelBlock expected = RenderText(text, width, height, look);
+    ASSERT_EQ(expected.pixels.size(), static_cast<size_t>(width) * height);
+
+    // The label may not have reached the screen yet: wait for its paint.
+    PixelBlock shown = CaptureScreen(area);
+    for (DWORD waited = 0; !(shown == expected) && waited < kPaintLimitMs; waited += kPollMs) {
+        Sleep(kPollMs);
+        shown = CaptureScreen(area);
+    }
+    EXPECT_EQ(DifferingPixels(shown, expected), 0u)
+        << "label " << width << "x" << height << " at " << area.left << "," << area.top
+        << " does not show \"" << text << "\"";
+}
+
+void ProgramScenario::SaveScenarioScreenshot() {
+    if (screenshotSaved_) return;
+    screenshotSaved_ = true;
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::string folder = WindowsPath(SCREENSHOT_DIR);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    EXPECT_TRUE(SaveScreenshot(folder + "\\" + name + ".png")) << name;
+}

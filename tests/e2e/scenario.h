@@ -1,0 +1,50 @@
+#pragma once
+// The frame of every end-to-end scenario: an Uninstall branch that holds only
+// the scenario's fixture, a private copy of the program in a folder of its own
+// (so that the scenario decides whether a language file lies beside it), a
+// screenshot of the whole screen, and no program left running afterwards.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/program_driver.h"
+#include "tests/e2e/screen.h"
+#include "tests/wine/wine_test_support.h"
+
+// The program's window title: product name and version from its version resource.
+constexpr char kMainWindowTitle[] = " Uninstaller 1.0";
+
+class ProgramScenario : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the language file beside the program's copy: its [String] section
+    // holds the given lines.
+    void WriteLanguageFile(const std::string& stringSection) const;
+    std::string Executable() const;
+
+    // Starts the program and waits for its main window (null when it did not come).
+    HWND StartProgram();
+    // As StartProgram, reading the first scan's progress dialog on the way.
+    HWND StartProgramWatchingScan(ProgramProcess::ScanDialogState& scan);
+
+    RemoteListView ProgramList(HWND mainWindow) const;
+    RemoteListView DetailsList(HWND mainWindow) const;
+
+    // Checks that the label control shows the text in its look: the screen
+    // under the label must match the text rendered by the test in the same
+    // font, colour and format over the dialog's background.
+    void ExpectLabelShows(HWND label, const std::string& text, COLORREF colour) const;
+
+    // Saves build/win32/screenshots/<suite>.<test>.png; once per scenario.
+    void SaveScenarioScreenshot();
+
+    ProgramProcess program;
+
+private:
+    std::unique_ptr<TempFolder> folder_;
+    bool screenshotSaved_ = false;
+};

@@ -1,0 +1,156 @@
+#include "tests/e2e/screen.h"
+
+#include <gdiplus.h>
+
+#include "framework/unique_handle.h"
+
+namespace {
+
+// {557CF406-1A04-11D3-9A73-0000F81EF32E}: the PNG encoder of GDI+.
+constexpr CLSID kPngEncoder = {
+    0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+struct DeviceContextTraits {
+    static HDC Invalid() { return nullptr; }
+    static void Close(HDC context) { DeleteDC(context); }
+};
+using UniqueMemoryDc = UniqueHandle<HDC, DeviceContextTraits>;
+
+// The screen's device context, released with the owner.
+class ScreenDc {
+public:
+    ScreenDc() : context_(GetDC(nullptr)) {}
+    ~ScreenDc() { ReleaseDC(nullptr, context_); }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC Get() const { return context_; }
+
+private:
+    HDC context_;
+};
+
+// A top-down 32-bit bitmap selected into a memory context.
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width), height_(height) {
+        ScreenDc screen;
+        context_.reset(CreateCompatibleDC(screen.Get()));
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap_.reset(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
+        if (context_ && bitmap_) previous_ = SelectObject(context_.get(), bitmap_.get());
+    }
+    ~Canvas() {
+        if (previous_) SelectObject(context_.get(), previous_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool Valid() const { return previous_ != nullptr; }
+    HDC Context() const { return context_.get(); }
+    HBITMAP Bitmap() const { return static_cast<HBITMAP>(bitmap_.get()); }
+    PixelBlock Pixels() const {
+        PixelBlock block{width_, height_, {}};
+        if (!Valid()) return {};
+        GdiFlush();
+        const auto* first = static_cast<const uint32_t*>(bits_);
+        block.pixels.assign(first, first + static_cast<size_t>(width_) * height_);
+        for (auto& pixel : block.pixels) pixel &= 0x00FFFFFF;
+        return block;
+    }
+
+private:
+    int width_;
+    int height_;
+    UniqueMemoryDc context_;
+    UniqueGdiObject bitmap_;
+    void* bits_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+class GdiplusSession {
+public:
+    GdiplusSession() {
+        Gdiplus::GdiplusStartupInput input;
+        ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+    }
+    ~GdiplusSession() {
+        if (ok_) Gdiplus::GdiplusShutdown(token_);
+    }
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    ULONG_PTR token_ = 0;
+    bool ok_ = false;
+};
+
+UniqueGdiObject CreateLookFont(const TextLook& look) {
+    ScreenDc screen;
+    LOGFONTA description = {};
+    description.lfHeight = -MulDiv(look.points, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
+    description.lfWeight = look.weight;
+    description.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(description.lfFaceName, look.face.c_str(), LF_FACESIZE);
+    return UniqueGdiObject(CreateFontIndirectA(&description));
+}
+
+}  // namespace
+
+PixelBlock CaptureScreen(const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return {};
+    Canvas canvas(width, height);
+    ScreenDc screen;
+    if (!canvas.Valid() || !BitBlt(canvas.Context(), 0, 0, width, height, screen.Get(), area.left,
+                                   area.top, SRCCOPY | CAPTUREBLT))
+        return {};
+    return canvas.Pixels();
+}
+
+bool SaveScreenshot(const std::string& path) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    Canvas canvas(width, height);
+    ScreenDc screen;
+    if (!canvas.Valid() ||
+        !BitBlt(canvas.Context(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY | CAPTUREBLT))
+        return false;
+    GdiplusSession session;
+    if (!session.Ok()) return false;
+    Gdiplus::GpBitmap* image = nullptr;
+    if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(canvas.Bitmap(), nullptr, &image) !=
+        Gdiplus::Ok)
+        return false;
+    std::wstring widePath(path.size() + 1, L'\0');
+    widePath.resize(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath.data(),
+                                        static_cast<int>(widePath.size())) -
+                    1);
+    const bool saved = Gdiplus::DllExports::GdipSaveImageToFile(
+                           image, widePath.c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
+    Gdiplus::DllExports::GdipDisposeImage(image);
+    return saved;
+}
+
+PixelBlock RenderText(const std::string& text, int width, int height, const TextLook& look) {
+    Canvas canvas(width, height);
+    if (!canvas.Valid()) return {};
+    const HDC context = canvas.Context();
+    RECT area = {0, 0, width, height};
+    UniqueGdiObject background(CreateSolidBrush(look.background));
+    FillRect(context, &area, static_cast<HBRUSH>(background.get()));
+    UniqueGdiObject font = CreateLookFont(look);
+    const HGDIOBJ previous = SelectObject(context, font.get());
+    SetBkMode(context, TRANSPARENT);
+    SetTextColor(context, look.colour);
+    DrawTextA(context, text.c_str(), static_cast<int>(text.size()), &area, look.format);
+    SelectObject(context, previous);
+    return canvas.Pixels();
+}
