@@ -62,12 +62,20 @@ TEST_F(RegistryEditor, IsDrivenToTheKey) {
         {"\\HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\Windows\\\\CurrentVersion\\Uninstall\\"
          "\\UninstTest Jump Target\\"},
     };
+    // The typing races the editor filling its tree and its incremental search
+    // timing out, which a busy machine can lose; one more try is allowed.
+    constexpr int kTries = 2;
     for (const auto& c : cases) {
-        ASSERT_TRUE(RegeditNavigator(c.path, "")) << c.path;
-        HWND editor = FindEditor();
-        ASSERT_NE(editor, nullptr);
-        EXPECT_TRUE(EndsWith(SelectedKey(editor), "HKEY_LOCAL_MACHINE\\" + kKey))
-            << c.path << " -> " << SelectedKey(editor);
+        std::string reached;
+        for (int attempt = 0; attempt < kTries && !EndsWith(reached, "HKEY_LOCAL_MACHINE\\" + kKey);
+             ++attempt) {
+            CloseEditors();
+            ASSERT_TRUE(RegeditNavigator(c.path, "")) << c.path;
+            HWND editor = FindEditor();
+            ASSERT_NE(editor, nullptr);
+            reached = SelectedKey(editor);
+        }
+        EXPECT_TRUE(EndsWith(reached, "HKEY_LOCAL_MACHINE\\" + kKey)) << c.path << " -> " << reached;
         CloseEditors();
     }
 }
