@@ -2,16 +2,6 @@
 
 #include "framework/unique_handle.h"
 
-namespace {
-
-struct MemoryDcTraits {
-    static HDC Invalid() { return nullptr; }
-    static void Close(HDC dc) { DeleteDC(dc); }
-};
-using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
-
-}  // namespace
-
 bool DrawBitmapResource(HDC dc, int x, int y, int bitmapId) {
     if (!dc) return false;
     // Declared before the memory surface so that the surface goes first.

@@ -23,22 +23,6 @@ std::string WindowText(HWND window) {
     return std::string(buffer.data(), copied > 0 ? copied : 0);
 }
 
-// A window's drawing surface, given back with the object.
-class WindowDc {
-public:
-    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
 int Width(const RECT& rect) {
     return rect.right - rect.left;
 }

@@ -75,12 +75,7 @@ private:
         void Reset();
 
     private:
-        struct SurfaceTraits {
-            static HDC Invalid() { return nullptr; }
-            static void Close(HDC dc) { DeleteDC(dc); }
-        };
-
-        UniqueHandle<HDC, SurfaceTraits> surface_;
+        UniqueMemoryDc surface_;
         UniqueGdiObject bitmap_;
         HGDIOBJ displaced_ = nullptr;
     };

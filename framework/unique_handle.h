@@ -48,12 +48,35 @@ struct GdiObjectTraits {
     static void Close(HGDIOBJ object) { DeleteObject(object); }
 };
 
+struct MemoryDcTraits {
+    static HDC Invalid() { return nullptr; }
+    static void Close(HDC dc) { DeleteDC(dc); }
+};
 struct MenuTraits {
     static HMENU Invalid() { return nullptr; }
     static void Close(HMENU menu) { DestroyMenu(menu); }
 };
 
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
+using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
+
+// A window's drawing surface (its client area, or with `wholeWindow` the
+// whole window), given back when the object goes.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window, bool wholeWindow = false)
+        : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueRegKey = UniqueHandle<HKEY, RegKeyTraits>;

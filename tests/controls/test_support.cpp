@@ -11,22 +11,6 @@ INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) {
 }
 
 // A device context of a window, given back with the object.
-class WindowDc {
-public:
-    WindowDc(HWND window, bool wholeWindow)
-        : window_(window), dc_(wholeWindow ? GetWindowDC(window) : GetDC(window)) {}
-    ~WindowDc() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HWND window_;
-    HDC dc_;
-};
-
 BITMAPINFO TopDown32(int width, int height) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -10,12 +10,6 @@
 
 #include "framework/unique_handle.h"
 
-struct MemoryDcTraits {
-    static HDC Invalid() { return nullptr; }
-    static void Close(HDC dc) { DeleteDC(dc); }
-};
-using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
-
 // A dialog made from one of the program's templates, with a procedure that
 // handles nothing; destroyed with the object.
 class TemplateDialog {
