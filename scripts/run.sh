@@ -49,9 +49,6 @@ start_wine_env "$prefix"
 # bare Xvfb, Wine draws the frame itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$([ -n "$user_display" ] && echo Y || echo N)" /f \
     >/dev/null 2>&1
-# Windows maps ".exe" to its file class; a fresh Wine prefix does not, and its
-# shell then gives every program the generic document icon.
-wine reg add 'HKCR\.exe' /ve /t REG_SZ /d exefile /f >/dev/null 2>&1
 wine reg delete "$branch" /f >/dev/null 2>&1 || true
 wine regedit /s "Z:${root//\//\\}\\scripts\\demo_registrations.reg"
 echo "Demo prefix: $prefix ($(grep -c '^\[' scripts/demo_registrations.reg) registrations imported)"

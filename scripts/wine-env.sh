@@ -19,6 +19,9 @@ start_wine_env() {  # start_wine_env PREFIX_DIR
         wineboot -i </dev/null >/dev/null 2>&1
         # Without a window manager, unmanaged windows hide and close quickly.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        # Windows maps ".exe" to its file class; a fresh Wine prefix does not,
+        # and its shell then gives every program the generic document icon.
+        wine reg add 'HKCR\.exe' /ve /t REG_SZ /d exefile /f >/dev/null 2>&1
         cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     fi
     # Wine's background services must not inherit the test runner's pipes.
