@@ -1,0 +1,123 @@
+#include "tests/e2e/action_scenario.h"
+
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr char kLanguageFileName[] = "Uninstaller.lng";
+constexpr char kLanguageSection[] = "String";
+constexpr size_t kTextSize = 4096;
+// Inside the corner, clear of the list's border and scroll bars.
+constexpr int kCornerInset = 24;
+
+std::string PackageFile(const std::string& name) {
+    return std::string(PACKAGE_DIR) + "\\" + name;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+std::string EnglishText(const std::string& key) {
+    char text[kTextSize] = {};
+    GetPrivateProfileStringA(kLanguageSection, key.c_str(), "", text, sizeof text,
+                             PackageFile(kLanguageFileName).c_str());
+    return ReplaceAll(ReplaceAll(text, "\\r", "\r"), "\\n", "\n");
+}
+
+std::vector<MenuText> EntryMenuTexts() {
+    return {{EnglishText("_almUninstall"), true},
+            {EnglishText("_almRemove")},
+            {EnglishText("_almJmpToRegistry")},
+            {EnglishText("_almView")},
+            {EnglishText("_almRefresh")}};
+}
+
+std::string RegistrationKey(const std::string& name) {
+    return std::string(kUninstallBranch) + "\\" + name;
+}
+
+bool WriteRegistration(const std::string& key, const std::string& displayName,
+                       const std::string& command, const std::vector<RegistryValue>& extra) {
+    std::vector<RegistryValue> values = {StringValue("DisplayName", displayName),
+                                         StringValue("UninstallString", command)};
+    values.insert(values.end(), extra.begin(), extra.end());
+    return WriteUninstallKey(key, values);
+}
+
+void ActionScenario::SetUp() {
+    CloseRegistryEditors();
+    ForgetRegistryEditorKey();
+    ProgramScenario::SetUp();
+}
+
+void ActionScenario::TearDown() {
+    ProgramScenario::TearDown();
+    CloseRegistryEditors();
+    ForgetRegistryEditorKey();
+}
+
+std::string ActionScenario::ProgramFolder() const {
+    const std::string executable = Executable();
+    return executable.substr(0, executable.find_last_of('\\'));
+}
+
+void ActionScenario::CopyEnglishLanguageFile() const {
+    ASSERT_TRUE(CopyFileA(PackageFile(kLanguageFileName).c_str(),
+                          ProgramFile(kLanguageFileName).c_str(), FALSE));
+}
+
+HWND ActionScenario::OpenEntryMenu(HWND mainWindow, int item, std::vector<ShownMenuItem>* shown) {
+    const HWND list = GetDlgItem(mainWindow, IDC_PROGRAM_LIST);
+    RECT area = {};
+    if (item >= 0) {
+        if (!ItemRect(list, program.Handle(), item, area)) return nullptr;
+    } else {
+        GetClientRect(list, &area);
+        area.left = area.right - 2 * kCornerInset;
+        area.top = area.bottom - 2 * kCornerInset;
+    }
+    const POINT point = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const MenuOpening opening = {[&] { RightClick(list, point); },
+                                 [](HWND menu) { PostKeys(menu, {VK_ESCAPE}); }};
+    std::vector<ShownMenuItem> items;
+    const HWND menu = OpenShownMenu(program, opening, EntryMenuTexts(), items);
+    if (shown) *shown = items;
+    return menu;
+}
+
+void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
+    // Arrow keys skip separators only: Uninstall, Remove, -, Jump, View >, -, Refresh.
+    switch (command) {
+        case EntryCommand::kUninstall:
+            PostKeys(menu, {VK_DOWN, VK_RETURN});
+            break;
+        case EntryCommand::kRemove:
+            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN});
+            break;
+        case EntryCommand::kJumpToRegistry:
+            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+            break;
+        case EntryCommand::kListView:
+            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
+            break;
+        case EntryCommand::kIconView:
+            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+            break;
+        case EntryCommand::kRefresh:
+            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+            break;
+    }
+    EXPECT_TRUE(WaitForNoPopupMenu(program));
+}
+
+void ActionScenario::RunEntryCommand(HWND mainWindow, int item, EntryCommand command) {
+    const HWND menu = OpenEntryMenu(mainWindow, item);
+    ASSERT_NE(menu, nullptr) << "no context menu; the program " << program.Describe();
+    ChooseEntryCommand(menu, command);
+    EXPECT_TRUE(Responds(mainWindow));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The frame of the scenarios that act on the program's entries and settings:
+// a program scenario that can lay the English language file beside the
+// program, open the program list's context menu and choose from it, and that
+// leaves no registry editor behind.
+
+#include <string>
+
+#include "tests/e2e/action_driver.h"
+#include "tests/e2e/scenario.h"
+#include "tests/e2e/uninstall_branch.h"
+
+// The commands of the program list's context menu, in menu order.
+enum class EntryCommand { kUninstall, kRemove, kJumpToRegistry, kListView, kIconView, kRefresh };
+
+// The text of a key in the English language file, with its line breaks.
+std::string EnglishText(const std::string& key);
+
+// The context menu's items in menu order, in English: Uninstall (the default
+// item), Remove, Jump to Registry, View (the submenu) and Refresh.
+std::vector<MenuText> EntryMenuTexts();
+
+// The full subkey path of a registration below HKEY_LOCAL_MACHINE.
+std::string RegistrationKey(const std::string& name);
+
+// A registration as the scenarios write it: a display name, a command and
+// optional extra values.
+bool WriteRegistration(const std::string& key, const std::string& displayName,
+                       const std::string& command, const std::vector<RegistryValue>& extra = {});
+
+class ActionScenario : public ProgramScenario {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string ProgramFolder() const;
+    std::string ProgramFile(const std::string& name) const { return ProgramFolder() + "\\" + name; }
+    void CopyEnglishLanguageFile() const;
+
+    // Right-clicks the item (or, for -1, the list's empty lower right
+    // corner) and waits until the context menu shows all its items (read
+    // into `shown` when given); null when no menu came.
+    HWND OpenEntryMenu(HWND mainWindow, int item, std::vector<ShownMenuItem>* shown = nullptr);
+    // Chooses the command in the open menu by keyboard and waits until the
+    // menu has gone.
+    void ChooseEntryCommand(HWND menu, EntryCommand command);
+    // Both, then waits until the program answers again.
+    void RunEntryCommand(HWND mainWindow, int item, EntryCommand command);
+};

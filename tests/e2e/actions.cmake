@@ -1,0 +1,34 @@
+# Scenarios of the entry actions (uninstall, remove, registry editor), the
+# program list's context menu, the view and skin settings and the help menu.
+# Included at the end of this folder's CMakeLists.txt, where the program's
+# target and the folder variables exist.
+
+# Stands in for a program's own uninstaller.
+add_executable(fake_uninstaller fake_uninstaller.cpp)
+target_link_libraries(fake_uninstaller PRIVATE shlwapi advapi32 user32)
+
+string(REPLACE "/" "\\\\" package_dir "Z:${CMAKE_SOURCE_DIR}/package")
+
+add_executable(e2e_action_tests
+  action_driver.cpp
+  action_scenario.cpp
+  actions_e2e_test.cpp
+  menu_e2e_test.cpp
+  settings_e2e_test.cpp
+  scenario.cpp
+  ${CMAKE_SOURCE_DIR}/tests/wine/wine_test_support.cpp
+)
+target_compile_definitions(e2e_action_tests PRIVATE
+  "FIXTURE_DIR=\"${fixture_dir}\""
+  "SCREENSHOT_DIR=\"${screenshot_dir}\""
+  "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
+  "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
+  "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
+  "PACKAGE_DIR=\"${package_dir}\""
+)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver gtest_main)
+add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
+# Each scenario empties the machine's Uninstall branch and holds the program's
+# single-instance lock; some register the skin engine: nothing may run beside it.
+gtest_discover_tests(e2e_action_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                     PROPERTIES RUN_SERIAL TRUE)

@@ -1,0 +1,371 @@
+// The entry actions of the running program: starting an entry's uninstaller
+// and rescanning after it, and removing a registration from the list.
+
+#include <windows.h>
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "resources/resource_ids.h"
+#include "tests/e2e/action_scenario.h"
+
+namespace {
+
+constexpr char kHelperKey[] = "Fake App";
+constexpr char kHelperName[] = "Fake App 2.1";
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> Without(std::vector<std::string> texts, int index) {
+    texts.erase(texts.begin() + index);
+    return texts;
+}
+
+bool ClickButton(HWND mainWindow, int id) {
+    return PostMessageA(GetDlgItem(mainWindow, id), BM_CLICK, 0, 0) != 0;
+}
+
+// -- Uninstall ---------------------------------------------------------------
+
+enum class Trigger { kButton, kContextMenu };
+
+struct UninstallCase {
+    const char* name;
+    Trigger trigger;
+    std::vector<std::string> otherKeys;  // beside the helper's registration
+};
+
+void PrintTo(const UninstallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const UninstallCase kUninstallCases[] = {
+    // The helper's item lies between two others: its successor moves up.
+    {"ButtonInTheMiddle", Trigger::kButton, {"Alpha Tool", "Zulu Tool"}},
+    // The helper's item is the last: the new last item is selected.
+    {"ContextMenuOnTheLast", Trigger::kContextMenu, {"Alpha Tool", "Beta Tool"}},
+};
+
+// The helper lies in a folder whose path has spaces, as installed programs do.
+class UninstallLaunch : public ActionScenario {
+  protected:
+    void SetUp() override {
+        ActionScenario::SetUp();
+        vendor_ = std::make_unique<FolderTree>("Fake Vendor");
+        helperFolder_ = vendor_->Folder("Fake App");
+        ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(),
+                              (helperFolder_ + "\\unins000.exe").c_str(), FALSE));
+        command_ = "\"" + helperFolder_ + "\\unins000.exe\" /S /LOG=x /KEY=\"" + kHelperKey + "\"";
+        ASSERT_NE(command_.find(' '), command_.find(" /S")) << "the path has no space";
+        ASSERT_TRUE(WriteRegistration(kHelperKey, kHelperName, command_));
+        CopyEnglishLanguageFile();
+    }
+
+    std::vector<std::string> HelperCalls() const {
+        return ReadLines(helperFolder_ + "\\calls.log");
+    }
+    std::vector<std::string> HelperWindowStates() const {
+        return ReadLines(helperFolder_ + "\\window.log");
+    }
+
+    std::string command_;
+
+  private:
+    std::unique_ptr<FolderTree> vendor_;
+    std::string helperFolder_;
+};
+
+class UninstallThroughTheHelper : public UninstallLaunch,
+                                  public testing::WithParamInterface<UninstallCase> {};
+
+TEST_P(UninstallThroughTheHelper, RunsTheStoredCommandOnceThenRescansAndRestores) {
+    const UninstallCase& c = GetParam();
+    for (const std::string& key : c.otherKeys)
+        ASSERT_TRUE(WriteRegistration(key, key + " 1.0", "C:\\no\\un.exe"));
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    const std::vector<std::string> before = list.Column(0);
+    ASSERT_EQ(before.size(), c.otherKeys.size() + 1);
+    const int helper = IndexOf(before, kHelperName);
+    ASSERT_GE(helper, 0);
+
+    if (c.trigger == Trigger::kButton) {
+        ASSERT_TRUE(list.Select(helper));
+        // The action waits for the helper on the program's own thread: post.
+        ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    } else {
+        const HWND menu = OpenEntryMenu(mainWindow, helper);
+        ASSERT_NE(menu, nullptr) << program.Describe();
+        ASSERT_EQ(list.SelectedItem(), helper);
+        ChooseEntryCommand(menu, EntryCommand::kUninstall);
+    }
+
+    ASSERT_TRUE(WaitUntil([&] { return !HelperCalls().empty(); })) << "the helper did not run";
+    // Restored last, after the rescan.
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow); }));
+    ASSERT_TRUE(Responds(mainWindow));
+    EXPECT_EQ(HelperCalls(), std::vector<std::string>{command_});
+    EXPECT_EQ(HelperWindowStates(), std::vector<std::string>{"minimised"});
+    EXPECT_FALSE(KeyExists(RegistrationKey(kHelperKey)));
+    const std::vector<std::string> after = Without(before, helper);
+    EXPECT_EQ(list.Column(0), after);
+    EXPECT_EQ(list.SelectedItem(), std::min(helper, static_cast<int>(after.size()) - 1));
+    EXPECT_TRUE(IsWindowVisible(mainWindow));
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, UninstallThroughTheHelper, testing::ValuesIn(kUninstallCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UninstallLaunch, CommandThatCannotStartStillRescansSilently) {
+    ASSERT_TRUE(WriteRegistration("Broken App", "Broken App", "C:\\no\\such\\un.exe /x"));
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    const int broken = IndexOf(list.Column(0), "Broken App");
+    ASSERT_GE(broken, 0);
+    ASSERT_TRUE(list.Select(broken));
+    // Registered after the first scan: only a rescan can list it.
+    ASSERT_TRUE(WriteRegistration("New Arrival", "New Arrival", "un.exe"));
+
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    ASSERT_TRUE(WaitUntil([&] { return list.ItemCount() == 3; })) << "no rescan";
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow); }));
+    ASSERT_TRUE(Responds(mainWindow));
+    EXPECT_GE(IndexOf(list.Column(0), "New Arrival"), 0);
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    EXPECT_TRUE(HelperCalls().empty());
+}
+
+TEST_F(UninstallLaunch, WithoutSelectionOnlyTellsTheUser) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_TRUE(DeselectAllItems(GetDlgItem(mainWindow, IDC_PROGRAM_LIST), program.Handle()));
+    ASSERT_EQ(list.SelectedItem(), -1);
+
+    PressDialogButton(mainWindow, IDC_UNINSTALL);
+    const HWND box = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(box, nullptr) << "no notice";
+    EXPECT_EQ(GetWindow(box, GW_OWNER), mainWindow);
+    const MessageBoxContent content = ReadMessageBox(box);
+    EXPECT_EQ(content.caption, EnglishText("_AppName"));
+    EXPECT_EQ(content.text, EnglishText("_NoItemBeSelected"));
+    SaveScenarioScreenshot();
+    PressDialogButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return MessageBoxes(program.Id()).empty(); }));
+    ASSERT_TRUE(Responds(mainWindow));
+
+    EXPECT_TRUE(HelperCalls().empty());
+    EXPECT_TRUE(KeyExists(RegistrationKey(kHelperKey)));
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_FALSE(IsIconic(mainWindow));
+}
+
+// -- Remove from list --------------------------------------------------------
+
+struct Registration {
+    std::string key;
+    std::string displayName;
+    std::string command;
+    std::string publisher;
+};
+
+// Five registrations whose key names keep the enumeration order; the third
+// has a subkey, which goes with it.
+const Registration kFive[] = {
+    {"Entry 1", "First Program", "C:\\one\\un.exe", "One Soft"},
+    {"Entry 2", "Second Program", "C:\\two\\un.exe /x", "Two Soft"},
+    {"Entry 3", "Third Program", "\"C:\\Program Files\\Three\\un.exe\"", "Three Soft"},
+    {"Entry 4", "Fourth Program", "MsiExec.exe /X{4}", "Four Soft"},
+    {"Entry 5", "Fifth Program", "C:\\five\\un.exe", "Five Soft"},
+};
+constexpr int kNested = 2;
+
+std::vector<std::pair<std::string, std::string>> DetailsOf(const Registration& r) {
+    return {
+        {"DisplayName", r.displayName}, {"Publisher", r.publisher}, {"UninstallString", r.command}};
+}
+
+std::string Question(const std::string& itemText) {
+    const std::string format = EnglishText("_ConfirmRemove");
+    std::vector<char> text(format.size() + itemText.size() + 1);
+    std::snprintf(text.data(), text.size(), format.c_str(), itemText.c_str());
+    return text.data();
+}
+
+class RemoveFromList : public ActionScenario {
+  protected:
+    void SetUp() override {
+        ActionScenario::SetUp();
+        for (const Registration& r : kFive)
+            ASSERT_TRUE(WriteRegistration(r.key, r.displayName, r.command,
+                                          {StringValue("Publisher", r.publisher)}));
+        ASSERT_TRUE(WriteUninstallKey(std::string(kFive[kNested].key) + "\\Nested",
+                                      {StringValue("DisplayName", "Nested")}));
+        CopyEnglishLanguageFile();
+    }
+    void TearDown() override {
+        if (!protectedKey_.empty()) {
+            EXPECT_TRUE(UnprotectAndDeleteKey(protectedKey_));
+        }
+        ActionScenario::TearDown();
+    }
+
+    // Starts the program with the five items listed in order.
+    HWND StartWithFive() {
+        const HWND mainWindow = StartProgram();
+        if (!mainWindow) return nullptr;
+        std::vector<std::string> names;
+        for (const Registration& r : kFive) names.push_back(r.displayName);
+        EXPECT_EQ(ProgramList(mainWindow).Column(0), names);
+        return mainWindow;
+    }
+
+    // Selects the item, clicks Remove From List and reads the question box.
+    HWND AskToRemove(HWND mainWindow, int item, MessageBoxContent& content) {
+        EXPECT_TRUE(ProgramList(mainWindow).Select(item));
+        EXPECT_TRUE(ClickButton(mainWindow, IDC_REMOVE_FROM_LIST));
+        const HWND box = program.WaitForWindow(IsMessageBox);
+        if (box) content = ReadMessageBox(box);
+        return box;
+    }
+
+    // Answers the box and waits until the program has finished the action.
+    void Answer(HWND mainWindow, HWND box, int button) {
+        PressDialogButton(box, button);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        EXPECT_TRUE(Responds(mainWindow));
+    }
+
+    std::string protectedKey_;
+};
+
+TEST_F(RemoveFromList, ConfirmedRemovalKeepsItemsAndEntriesAligned) {
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+
+    MessageBoxContent question;
+    HWND box = AskToRemove(mainWindow, kNested, question);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), mainWindow);
+    EXPECT_EQ(question.caption, EnglishText("_AppName"));
+    EXPECT_EQ(question.text, Question(kFive[kNested].displayName));
+    Answer(mainWindow, box, IDOK);
+
+    EXPECT_FALSE(KeyExists(RegistrationKey(kFive[kNested].key)));
+    EXPECT_FALSE(KeyExists(RegistrationKey(std::string(kFive[kNested].key) + "\\Nested")));
+    EXPECT_EQ(list.Column(0), (std::vector<std::string>{"First Program", "Second Program",
+                                                        "Fourth Program", "Fifth Program"}));
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+
+    // Item 2 is now the fourth program, for the details and for the next removal.
+    ASSERT_TRUE(DeselectAllItems(GetDlgItem(mainWindow, IDC_PROGRAM_LIST), program.Handle()));
+    ASSERT_TRUE(list.Select(kNested));
+    EXPECT_EQ(DetailsList(mainWindow).Rows(), DetailsOf(kFive[kNested + 1]));
+    box = AskToRemove(mainWindow, kNested, question);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(question.text, Question(kFive[kNested + 1].displayName));
+    Answer(mainWindow, box, IDCANCEL);
+    EXPECT_EQ(list.ItemCount(), 4);
+}
+
+TEST_F(RemoveFromList, CancelChangesNothing) {
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const std::vector<std::string> before = ProgramList(mainWindow).Column(0);
+    MessageBoxContent question;
+    const HWND box = AskToRemove(mainWindow, 1, question);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(question.text, Question(kFive[1].displayName));
+    Answer(mainWindow, box, IDCANCEL);
+    EXPECT_TRUE(KeyExists(RegistrationKey(kFive[1].key)));
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), before);
+    EXPECT_EQ(ProgramList(mainWindow).SelectedItem(), 1);
+}
+
+TEST_F(RemoveFromList, LongDisplayNameIsAskedAboutInFull) {
+    std::string longName = "Long Name ";
+    while (longName.size() < 300) longName += static_cast<char>('a' + longName.size() % 26);
+    ASSERT_TRUE(WriteRegistration("Entry 0 Long", longName, "un.exe"));
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    const int item = IndexOf(list.Column(0), longName);
+    ASSERT_GE(item, 0) << "the item does not show the whole name";
+
+    MessageBoxContent question;
+    const HWND box = AskToRemove(mainWindow, item, question);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(question.text, Question(longName));
+    SaveScenarioScreenshot();
+    Answer(mainWindow, box, IDCANCEL);
+}
+
+// Wine refuses the deletion only to a key whose access list denies everything
+// to everyone, reading included: the key is protected so once the program has
+// listed it.
+TEST_F(RemoveFromList, KeyThatCannotBeDeletedKeepsItsItemAndIsReported) {
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    protectedKey_ = RegistrationKey(kFive[1].key);
+    ASSERT_TRUE(SetKeyAccess(protectedKey_, "D:P(D;OICI;GA;;;WD)"));
+    ASSERT_NE(SHDeleteKeyA(HKEY_LOCAL_MACHINE, protectedKey_.c_str()), ERROR_SUCCESS)
+        << "the key is not protected";
+    ASSERT_TRUE(KeyExists(protectedKey_));
+
+    const std::vector<std::string> before = ProgramList(mainWindow).Column(0);
+    MessageBoxContent question;
+    const HWND box = AskToRemove(mainWindow, 1, question);
+    ASSERT_NE(box, nullptr);
+    PressDialogButton(box, IDOK);
+    const HWND notice =
+        program.WaitForWindow([box](HWND w) { return w != box && IsMessageBox(w); });
+    EXPECT_TRUE(KeyExists(protectedKey_));
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), before);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    const MessageBoxContent content = ReadMessageBox(notice);
+    EXPECT_EQ(GetWindow(notice, GW_OWNER), mainWindow);
+    EXPECT_EQ(content.caption, EnglishText("_AppName"));
+    EXPECT_EQ(content.text, EnglishText("_RemoveFailed"));
+    SaveScenarioScreenshot();
+    Answer(mainWindow, notice, IDOK);
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), before);
+
+    // The clean-up must be able to lift the protection.
+    EXPECT_TRUE(UnprotectAndDeleteKey(protectedKey_));
+    protectedKey_.clear();
+}
+
+TEST_F(RemoveFromList, KeyDeletedSinceTheScanLeavesWithoutNotice) {
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, RegistrationKey(kFive[3].key).c_str()),
+              ERROR_SUCCESS);
+    MessageBoxContent question;
+    const HWND box = AskToRemove(mainWindow, 3, question);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(question.text, Question(kFive[3].displayName));
+    Answer(mainWindow, box, IDOK);
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    EXPECT_EQ(ProgramList(mainWindow).Column(0),
+              (std::vector<std::string>{"First Program", "Second Program", "Third Program",
+                                        "Fifth Program"}));
+}
+
+}  // namespace

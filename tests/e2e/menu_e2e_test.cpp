@@ -1,0 +1,198 @@
+// The program list's context menu in the running program, opened with a
+// right click and driven by keyboard: the commands it offers with and without
+// a selection, the view mode it switches and marks, its rescan, and the jump
+// to the registry editor. Menus of another process cannot be asked for their
+// items, so their state is read from the screen.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "resources/resource_ids.h"
+#include "tests/e2e/action_scenario.h"
+
+namespace {
+
+const char* const kThree[] = {"Alpha Tool", "Beta Tool", "Gamma Tool"};
+
+// The menu's items in order (EntryMenuTexts) and which act on the selection.
+const char* const kMenuKeys[] = {"_almUninstall", "_almRemove", "_almJmpToRegistry", "_almView",
+                                 "_almRefresh"};
+constexpr bool kNeedsSelection[] = {true, true, true, false, false};
+
+bool ScanDialogShown(DWORD processId) {
+    for (HWND window : TopLevelWindows(processId))
+        if (IsWindowVisible(window) && GetDlgItem(window, IDC_SCAN_PROGRESS)) return true;
+    return false;
+}
+
+class EntryMenu : public ActionScenario {
+  protected:
+    void SetUp() override {
+        ActionScenario::SetUp();
+        CopyEnglishLanguageFile();
+        for (const char* name : kThree)
+            ASSERT_TRUE(WriteRegistration(name, std::string(name) + " 1.0", "C:\\no\\un.exe"));
+    }
+
+    HWND List(HWND mainWindow) const { return GetDlgItem(mainWindow, IDC_PROGRAM_LIST); }
+
+    // Opens the View submenu of the open menu (Right, which highlights its
+    // first item; Left closes it again) and reads the marks of List and Icons.
+    void ReadViewMarks(HWND menu, bool& listMarked, bool& iconMarked) {
+        PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+        const MenuOpening opening = {[menu] { PostKeys(menu, {VK_RIGHT}); },
+                                     [menu](HWND) { PostKeys(menu, {VK_LEFT}); }, 2};
+        std::vector<ShownMenuItem> items;
+        // The submenu paints its items first, then the highlight.
+        const HWND submenu = OpenShownMenu(
+            program, opening, {{EnglishText("_almList")}, {EnglishText("_almIcon")}}, items,
+            [](const auto& shown) { return shown[0].look == MenuTextLook::kHighlighted; });
+        ASSERT_NE(submenu, nullptr) << "the submenu did not show with List highlighted";
+        EXPECT_EQ(items[1].look, MenuTextLook::kEnabled);
+        EXPECT_LT(items[0].text.top, items[1].text.top);
+        listMarked = items[0].marked;
+        iconMarked = items[1].marked;
+    }
+};
+
+struct SelectionCase {
+    const char* name;
+    int clickedItem;  // -1: the list's empty space, which also clears the selection
+    MenuTextLook entryCommands;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SelectionCase kSelectionCases[] = {
+    {"OnAnItem", 1, MenuTextLook::kEnabled},
+    {"OnEmptySpace", -1, MenuTextLook::kGreyed},
+};
+
+class EntryMenuSelection : public EntryMenu, public testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(EntryMenuSelection, EntryCommandsAreGreyedOnlyWithoutSelection) {
+    const SelectionCase& c = GetParam();
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    std::vector<ShownMenuItem> items;
+    const HWND menu = OpenEntryMenu(mainWindow, c.clickedItem, &items);
+    ASSERT_NE(menu, nullptr) << program.Describe();
+    EXPECT_EQ(ProgramList(mainWindow).SelectedItem(), c.clickedItem);
+
+    int lastTop = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const char* key = kMenuKeys[i];
+        EXPECT_EQ(items[i].look, kNeedsSelection[i] ? c.entryCommands : MenuTextLook::kEnabled)
+            << key;
+        EXPECT_FALSE(items[i].marked) << key;
+        EXPECT_GT(items[i].text.top, lastTop) << key << " is out of order";
+        lastTop = items[i].text.top;
+    }
+    SaveScenarioScreenshot();
+
+    PostKeys(menu, {VK_ESCAPE});
+    EXPECT_TRUE(WaitForNoPopupMenu(program));
+    EXPECT_TRUE(Responds(mainWindow));
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    EXPECT_EQ(ProgramList(mainWindow).SelectedItem(), c.clickedItem);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EntryMenuSelection, testing::ValuesIn(kSelectionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Choosing a greyed command by keyboard closes the menu and does nothing:
+// no notice, no process, no editor, no change.
+TEST_F(EntryMenu, GreyedCommandsDoNothing) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    const std::vector<std::string> items = list.Column(0);
+    for (EntryCommand command :
+         {EntryCommand::kUninstall, EntryCommand::kRemove, EntryCommand::kJumpToRegistry}) {
+        RunEntryCommand(mainWindow, -1, command);
+        EXPECT_TRUE(MessageBoxes(program.Id()).empty()) << static_cast<int>(command);
+        EXPECT_EQ(FindRegistryEditor(), nullptr) << static_cast<int>(command);
+        EXPECT_FALSE(IsIconic(mainWindow));
+        EXPECT_EQ(list.Column(0), items);
+        EXPECT_EQ(UninstallSubkeys().size(), std::size(kThree));
+    }
+}
+
+struct ViewStep {
+    EntryCommand command;
+    DWORD viewAfter;
+};
+
+// Each step reads the marks first: they must show the view before the step.
+const ViewStep kViewSteps[] = {
+    {EntryCommand::kIconView, LVS_ICON},
+    {EntryCommand::kIconView, LVS_ICON},  // already checked: stays
+    {EntryCommand::kListView, LVS_LIST},
+    {EntryCommand::kListView, LVS_LIST},
+};
+
+TEST_F(EntryMenu, CheckMarkFollowsTheViewMode) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const HWND list = List(mainWindow);
+    const DWORD otherStyle = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)) & ~LVS_TYPEMASK;
+    const std::vector<std::string> items = ProgramList(mainWindow).Column(0);
+    ASSERT_EQ(ListViewType(list), static_cast<DWORD>(LVS_LIST));
+
+    for (const ViewStep& step : kViewSteps) {
+        const DWORD before = ListViewType(list);
+        const HWND menu = OpenEntryMenu(mainWindow, 0);
+        ASSERT_NE(menu, nullptr) << program.Describe();
+        bool listMarked = false, iconMarked = false;
+        ReadViewMarks(menu, listMarked, iconMarked);
+        EXPECT_EQ(listMarked, before == LVS_LIST);
+        EXPECT_EQ(iconMarked, before == LVS_ICON);
+        // The highlight is on List.
+        if (step.command == EntryCommand::kListView)
+            PostKeys(menu, {VK_RETURN});
+        else
+            PostKeys(menu, {VK_DOWN, VK_RETURN});
+        ASSERT_TRUE(WaitForNoPopupMenu(program));
+        ASSERT_TRUE(Responds(mainWindow));
+        EXPECT_EQ(ListViewType(list), step.viewAfter);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)) & ~LVS_TYPEMASK, otherStyle);
+        EXPECT_EQ(ProgramList(mainWindow).Column(0), items);
+    }
+}
+
+TEST_F(EntryMenu, RefreshRescansAndKeepsTheSelectionIndex) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    // Sorts first: the selected index stays, the program there changes.
+    ASSERT_TRUE(WriteRegistration("Aardvark Tool", "Aardvark Tool 1.0", "un.exe"));
+
+    RunEntryCommand(mainWindow, 2, EntryCommand::kRefresh);
+    ASSERT_TRUE(WaitUntil([&] { return list.ItemCount() == 4 && !ScanDialogShown(program.Id()); }))
+        << "no rescan";
+    EXPECT_EQ(list.Column(0), (std::vector<std::string>{"Aardvark Tool 1.0", "Alpha Tool 1.0",
+                                                        "Beta Tool 1.0", "Gamma Tool 1.0"}));
+    EXPECT_EQ(list.SelectedItem(), 2);
+}
+
+TEST_F(EntryMenu, JumpToRegistryOpensTheEditorAtTheEntrysKey) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_EQ(FindRegistryEditor(), nullptr);
+    const std::string expected = "HKEY_LOCAL_MACHINE\\" + RegistrationKey(kThree[1]);
+
+    // The editor starts at its top item (the fixture makes it forget its
+    // last key); only the program's keystrokes take it to the entry's key.
+    RunEntryCommand(mainWindow, 1, EntryCommand::kJumpToRegistry);
+    HWND editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (editor = FindRegistryEditor()) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return EndsWithIgnoringCase(RegistryEditorKey(editor), expected);
+    })) << RegistryEditorKey(editor);
+    SaveScenarioScreenshot();
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// The distributable program's settings, skin and help: the view mode kept in
+// the view settings file, the calls the skin engine receives, the help
+// button's menu, and screenshots of the finished main window.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "resources/resource_ids.h"
+#include "tests/e2e/action_scenario.h"
+
+namespace {
+
+constexpr char kViewSettingsFile[] = "Uninstaller.xml";
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+class SettingsScenario : public ActionScenario {
+  protected:
+    void SetUp() override {
+        ActionScenario::SetUp();
+        CopyEnglishLanguageFile();
+        ASSERT_TRUE(WriteRegistration("Sample", "Sample 1.0", "C:\\no\\un.exe"));
+    }
+
+    DWORD ViewType(HWND mainWindow) const {
+        return ListViewType(GetDlgItem(mainWindow, IDC_PROGRAM_LIST));
+    }
+
+    // Closes the main window with Esc; true when the program ended normally.
+    bool Close(HWND mainWindow) {
+        PressEscape(mainWindow);
+        const auto code = program.WaitForExit();
+        program.Terminate();
+        return code == 2u;
+    }
+};
+
+// -- View settings -----------------------------------------------------------
+
+class ViewModeAcrossStarts : public SettingsScenario {};
+
+TEST_F(ViewModeAcrossStarts, WithoutTheFileEveryStartIsInListView) {
+    HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_LIST));
+    RunEntryCommand(mainWindow, 0, EntryCommand::kIconView);
+    ASSERT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_ICON));
+    ASSERT_TRUE(Close(mainWindow));
+    EXPECT_FALSE(FileExists(ProgramFile(kViewSettingsFile))) << "the program created the file";
+
+    mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_LIST));
+}
+
+struct ViewFileCase {
+    const char* name;
+    const char* saved;  // the "custom" attribute at the start
+    DWORD viewAtStart;
+    EntryCommand command;
+    const char* savedAfter;
+};
+
+void PrintTo(const ViewFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ViewFileCase kViewFileCases[] = {
+    {"IconsToList", "1", LVS_ICON, EntryCommand::kListView, "0"},
+    {"ListToIcons", "0", LVS_LIST, EntryCommand::kIconView, "1"},
+};
+
+// Everything but the attribute must survive the program's rewrite. The file
+// has the line ends the XML parser leaves (it turns CR LF into LF).
+std::string ViewSettingsText(const char* custom) {
+    return std::string(
+               "<?xml version=\"1.0\"?>\n<!--the view at the last close-->\n"
+               "<Config><LargeIcon custom=\"") +
+           custom + "\" size=\"32\"/><Other name=\"kept\">text</Other></Config>\n";
+}
+
+class ViewSettingsFile : public SettingsScenario,
+                         public testing::WithParamInterface<ViewFileCase> {};
+
+TEST_P(ViewSettingsFile, StartsInTheSavedViewAndRecordsTheLastOne) {
+    const ViewFileCase& c = GetParam();
+    const std::string path = ProgramFile(kViewSettingsFile);
+    ASSERT_TRUE(WriteWholeFile(path, ViewSettingsText(c.saved)));
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(ViewType(mainWindow), c.viewAtStart);
+    SaveScenarioScreenshot();
+    RunEntryCommand(mainWindow, 0, c.command);
+    ASSERT_TRUE(Close(mainWindow));
+    EXPECT_EQ(ReadWholeFile(path), ViewSettingsText(c.savedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewSettingsFile, testing::ValuesIn(kViewFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// -- Skin engine ---------------------------------------------------------------
+
+constexpr char kTraceVariable[] = "UNINSTALLER_SKIN_TRACE";
+
+bool RegisterSkinEngine() {
+    return RunAndWait("regsvr32 /s \"" + WindowsPath(SKIN_ENGINE_DLL) + "\"") == 0;
+}
+
+// Its result is no proof either way: unregistering what is not registered fails.
+void UnregisterSkinEngine() {
+    RunAndWait("regsvr32 /u /s \"" + WindowsPath(SKIN_ENGINE_DLL) + "\"");
+}
+
+// The engine writes one line per call into the file the variable names;
+// the program inherits the variable from the scenario.
+class SkinEngineCalls : public SettingsScenario {
+  protected:
+    void SetUp() override {
+        SettingsScenario::SetUp();
+        tracePath_ = ProgramFile("skin-calls.log");
+        ASSERT_TRUE(SetEnvironmentVariableA(kTraceVariable, tracePath_.c_str()));
+    }
+    void TearDown() override {
+        SettingsScenario::TearDown();
+        SetEnvironmentVariableA(kTraceVariable, nullptr);
+        // Other tests expect the engine unregistered.
+        UnregisterSkinEngine();
+    }
+
+    std::vector<std::string> Calls() const { return ReadLines(tracePath_); }
+
+    std::string tracePath_;
+};
+
+struct SkinCase {
+    const char* name;
+    const char* commonXml;  // null: no file
+    const char* gamma;      // as the engine prints it
+    const char* rootPath;   // below the program's folder; null: empty
+    const char* uis;
+};
+
+void PrintTo(const SkinCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SkinCase kSkinCases[] = {
+    {"CommonXml",
+     "<?xml version=\"1.0\"?>\r\n<config>\r\n"
+     "  <activateskin rootpath=\"%ModulePath%\\skins\\blue\" uis=\"blue.uis\"/>\r\n"
+     "  <SkinGamma val=\"1.25\"/>\r\n</config>\r\n",
+     "1.25", "\\skins\\blue", "blue.uis"},
+    {"NoCommonXml", nullptr, "0", nullptr, ""},
+};
+
+class SkinStart : public SkinEngineCalls, public testing::WithParamInterface<SkinCase> {};
+
+TEST_P(SkinStart, EngineGetsTheWindowTheGammaAndTheSkinInOrder) {
+    const SkinCase& c = GetParam();
+    ASSERT_TRUE(RegisterSkinEngine());
+    if (c.commonXml) {
+        ASSERT_TRUE(WriteWholeFile(ProgramFile("common.xml"), c.commonXml));
+    }
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    char attach[32];
+    std::snprintf(attach, sizeof attach, "AttachWindow %08lX",
+                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(mainWindow)));
+    const std::string rootPath = c.rootPath ? ProgramFolder() + c.rootPath : "";
+    const std::vector<std::string> atStart = {
+        attach,
+        "GetGammaControl",
+        std::string("SetGamma ") + c.gamma,
+        "GammaControlReleased",
+        "LoadSkin \"" + rootPath + "\" \"" + c.uis + "\"",
+    };
+    EXPECT_EQ(Calls(), atStart);
+    EXPECT_EQ(ProgramList(mainWindow).ItemCount(), 1);
+
+    // The program keeps the engine until it ends.
+    ASSERT_TRUE(Close(mainWindow));
+    std::vector<std::string> atEnd = atStart;
+    atEnd.push_back("EngineReleased");
+    EXPECT_EQ(Calls(), atEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SkinStart, testing::ValuesIn(kSkinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkinEngineCalls, WithoutTheEngineTheProgramStartsPlain) {
+    UnregisterSkinEngine();
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(WindowText(mainWindow), kMainWindowTitle);
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Sample 1.0"});
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    EXPECT_FALSE(FileExists(tracePath_)) << "an engine was reached";
+    EXPECT_TRUE(Close(mainWindow));
+}
+
+// -- Help button and menu -----------------------------------------------------
+
+const char* const kHelpTexts[] = {"_OnlineManual", "_HomePageWeb", "_OnlineSupport"};
+
+BOOL CALLBACK CollectVisible(HWND window, LPARAM found) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The visible top-level windows of every process.
+std::vector<HWND> VisibleWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+class HelpMenu : public SettingsScenario {
+  protected:
+    // The help button: control 9 of the help strip, a child dialog in the banner.
+    static HWND HelpButton(HWND mainWindow) {
+        const HWND banner = GetDlgItem(mainWindow, IDC_BANNER);
+        const HWND strip = FindWindowExA(banner, nullptr, "#32770", nullptr);
+        return GetDlgItem(strip, IDC_HELP_BUTTON);
+    }
+
+    // Clicks the help button with the pointer out of the way (a menu item
+    // under it would be highlighted) and waits until the menu shows its three
+    // items, read into `items`.
+    HWND OpenHelpMenu(HWND mainWindow, std::vector<ShownMenuItem>& items) {
+        SetCursorPos(0, 0);
+        const HWND button = HelpButton(mainWindow);
+        const MenuOpening opening = {[button] { PostMessageA(button, BM_CLICK, 0, 0); },
+                                     [](HWND menu) { PostKeys(menu, {VK_ESCAPE}); }};
+        std::vector<MenuText> texts;
+        for (const char* key : kHelpTexts) texts.push_back({EnglishText(key)});
+        const HWND menu = OpenShownMenu(program, opening, texts, items);
+        EXPECT_TRUE(!menu || GetTopWindow(nullptr) == menu) << "the menu is not on top";
+        return menu;
+    }
+};
+
+TEST_F(HelpMenu, OpensAtTheButtonsBottomLeftWithTheThreeTextsAndEscCloses) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const HWND button = HelpButton(mainWindow);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(WindowText(button), EnglishText("_HelpBtn"));
+    const std::vector<HWND> before = VisibleWindows();
+
+    std::vector<ShownMenuItem> items;
+    const HWND menu = OpenHelpMenu(mainWindow, items);
+    ASSERT_NE(menu, nullptr) << program.Describe();
+    RECT buttonArea = {}, menuArea = {};
+    GetWindowRect(button, &buttonArea);
+    GetWindowRect(menu, &menuArea);
+    EXPECT_EQ(menuArea.left, buttonArea.left);
+    EXPECT_EQ(menuArea.top, buttonArea.bottom);
+    int lastTop = -1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].look, MenuTextLook::kEnabled) << kHelpTexts[i];
+        EXPECT_FALSE(items[i].marked) << kHelpTexts[i];
+        EXPECT_GT(items[i].text.top, lastTop) << kHelpTexts[i] << " is out of order";
+        lastTop = items[i].text.top;
+    }
+    SaveScenarioScreenshot();
+
+    PostKeys(menu, {VK_ESCAPE});
+    EXPECT_TRUE(WaitForNoPopupMenu(program));
+    EXPECT_TRUE(Responds(mainWindow));
+    EXPECT_EQ(VisibleWindows(), before);
+}
+
+TEST_F(HelpMenu, ManualWithoutHelpFileDoesNothingVisible) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_FALSE(FileExists(ProgramFile("help.chm")));
+    std::vector<ShownMenuItem> items;
+    const HWND menu = OpenHelpMenu(mainWindow, items);
+    ASSERT_NE(menu, nullptr) << program.Describe();
+    const std::vector<HWND> windows = VisibleWindows();
+    const std::vector<DWORD> processes = RunningProcesses();
+    PostKeys(menu, {VK_DOWN, VK_RETURN});
+    EXPECT_TRUE(WaitForNoPopupMenu(program));
+    // The shell has been asked and has answered once the program answers.
+    EXPECT_TRUE(Responds(mainWindow));
+    std::vector<HWND> withoutMenu = windows;
+    withoutMenu.erase(std::remove(withoutMenu.begin(), withoutMenu.end(), menu), withoutMenu.end());
+    EXPECT_EQ(VisibleWindows(), withoutMenu);
+    std::vector<DWORD> started;
+    const std::vector<DWORD> now = RunningProcesses();
+    std::set_difference(now.begin(), now.end(), processes.begin(), processes.end(),
+                        std::back_inserter(started));
+    EXPECT_TRUE(started.empty()) << "a program was started for the manual";
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+}
+
+TEST_F(HelpMenu, ButtonKeepsItsDistanceFromTheRightEdge) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const HWND banner = GetDlgItem(mainWindow, IDC_BANNER);
+    const HWND button = HelpButton(mainWindow);
+    ASSERT_NE(button, nullptr);
+    RECT window = {}, bannerArea = {}, buttonArea = {};
+    GetWindowRect(mainWindow, &window);
+    GetWindowRect(banner, &bannerArea);
+    GetWindowRect(button, &buttonArea);
+    const int distance = bannerArea.right - buttonArea.right;
+    const int width = buttonArea.right - buttonArea.left;
+
+    for (int wider : {160, 40}) {
+        SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left + wider,
+                     window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(Responds(mainWindow));
+        RECT widened = {};
+        ASSERT_TRUE(WaitUntil([&] {
+            GetWindowRect(banner, &widened);
+            return widened.right == bannerArea.right + wider;
+        })) << "the banner did not widen by "
+            << wider;
+        ASSERT_TRUE(WaitUntil([&] {
+            GetWindowRect(button, &buttonArea);
+            return buttonArea.right == widened.right - distance;
+        })) << "the button stands "
+            << widened.right - buttonArea.right << " from the edge, not " << distance;
+        EXPECT_EQ(buttonArea.right - buttonArea.left, width);
+        GetWindowRect(mainWindow, &window);
+        GetWindowRect(banner, &bannerArea);
+    }
+    SaveScenarioScreenshot();
+}
+
+// -- Screenshots -----------------------------------------------------------------
+
+class MainWindowLook : public SettingsScenario {
+  protected:
+    // Repaints the whole window now and saves the screen under the name.
+    void Shoot(HWND mainWindow, const std::string& name) {
+        SetCursorPos(0, 0);
+        RedrawWindow(mainWindow, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ASSERT_TRUE(Responds(mainWindow));
+        const std::string path = WindowsPath(SCREENSHOT_DIR) + "\\" + name;
+        CreateDirectoryA(WindowsPath(SCREENSHOT_DIR).c_str(), nullptr);
+        EXPECT_TRUE(SaveScreenshot(path)) << path;
+    }
+};
+
+TEST_F(MainWindowLook, ScreenshotsInListAndIconView) {
+    const struct {
+        const char* key;
+        const char* name;
+        const char* icon;
+    } programs[] = {
+        {"Uninstaller Tools", "Uninstaller Tools 1.0", nullptr},  // the program's own icon
+        {"Notepad", "Notepad 1.0", "C:\\windows\\notepad.exe"},
+        {"Registry Editor", "Registry Editor 8.0", "C:\\windows\\regedit.exe"},
+        {"Minesweeper", "Minesweeper", "C:\\windows\\system32\\winemine.exe"},
+        {"Task Manager", "Task Manager", "C:\\windows\\system32\\taskmgr.exe,0"},
+        {"Command Prompt", "Command Prompt", "C:\\windows\\system32\\cmd.exe"},
+        {"No Icon Tool", "No Icon Tool 2.3", "C:\\no\\such\\tool.exe"},
+    };
+    for (const auto& p : programs) {
+        const std::string icon = p.icon ? p.icon : Executable();
+        ASSERT_TRUE(WriteRegistration(
+            p.key, p.name, "\"C:\\Program Files\\" + std::string(p.key) + "\\unins000.exe\"",
+            {StringValue("DisplayIcon", icon), StringValue("Publisher", "Sample Publisher")}));
+    }
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_EQ(ProgramList(mainWindow).ItemCount(), static_cast<int>(std::size(programs)) + 1);
+
+    ASSERT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_LIST));
+    Shoot(mainWindow, "main-list-view.png");
+    RunEntryCommand(mainWindow, 0, EntryCommand::kIconView);
+    ASSERT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_ICON));
+    Shoot(mainWindow, "main-icon-view.png");
+}
+
+}  // namespace
