@@ -125,13 +125,17 @@ struct Started {
     DWORD id = 0;
 };
 
-Started Start(std::string command, DWORD startFlags = 0) {
+// With `output`, the process writes its standard output and error there.
+Started Start(std::string command, HANDLE output = nullptr) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    startup.dwFlags = startFlags;
+    if (output) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = output;
+    }
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
+                        nullptr, &startup, &process))
         return {};
     return {UniqueKernelHandle(process.hProcess), UniqueKernelHandle(process.hThread),
             process.dwProcessId};
@@ -157,9 +161,11 @@ double StartToWindow(const std::string& program) {
 
 // Seconds the system's own uninstaller takes to list the same registrations.
 double PeerListing() {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    const UniqueKernelHandle nowhere(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited,
+                                                 OPEN_EXISTING, 0, nullptr));
     const double start = Now();
-    // No standard handles: its listing goes nowhere.
-    const Started process = Start("uninstaller.exe --list", STARTF_USESTDHANDLES);
+    const Started process = Start("uninstaller.exe --list", nowhere.get());
     if (!process.process) return -1;
     WaitForSingleObject(process.process.get(), INFINITE);
     return Now() - start;
