@@ -23,7 +23,7 @@ constexpr int kMaxFieldDigits = 3;
 
 // One conversion as written: "%" flags width .precision letter.
 struct Conversion {
-    std::string spec;  // the validated text from "%" to the letter
+    std::string text;  // the validated text from "%" to the letter
     char letter = 0;
     std::string::size_type length = 0;
 };
@@ -41,7 +41,7 @@ bool ReadConversion(const std::string& text, std::string::size_type at, Conversi
     if (i < text.size() && text[i] == '.' && (++i, digits() > kMaxFieldDigits)) return false;
     if (i >= text.size()) return false;
     out.letter = text[i];
-    out.spec = text.substr(at, i - at + 1);
+    out.text = text.substr(at, i - at + 1);
     out.length = i - at + 1;
     return true;
 }
@@ -66,12 +66,12 @@ std::string Format(const std::string& format, const char* accepted, const char* 
         if (!used && ReadConversion(format, i, conversion) &&
             std::string(accepted).find(conversion.letter) != std::string::npos) {
             used = true;
-            std::string spec = conversion.spec;
-            spec.insert(spec.size() - 1, lengthModifier);
-            const int size = std::snprintf(nullptr, 0, spec.c_str(), argument);
+            std::string pattern = conversion.text;
+            pattern.insert(pattern.size() - 1, lengthModifier);
+            const int size = std::snprintf(nullptr, 0, pattern.c_str(), argument);
             if (size > 0) {
                 std::vector<char> buffer(static_cast<size_t>(size) + 1);
-                std::snprintf(buffer.data(), buffer.size(), spec.c_str(), argument);
+                std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), argument);
                 result.append(buffer.data(), static_cast<size_t>(size));
             }
             i += conversion.length;
