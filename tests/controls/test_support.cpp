@@ -10,7 +10,7 @@ INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
-// A device context of a window, given back with the object.
+// A 32-bit top-down DIB header of this size.
 BITMAPINFO TopDown32(int width, int height) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/program_driver.h"
 #include "tests/e2e/screen.h"
+#include "tests/wine/wine_test_support.h"
 
 // The view bits of a list view's style (LVS_ICON, LVS_LIST, ...).
 DWORD ListViewType(HWND list);
@@ -119,8 +120,6 @@ class FolderTree {
 std::vector<DWORD> RunningProcesses();
 
 std::string ReadWholeFile(const std::string& path);
-// The lines of a text file, without their line ends.
-std::vector<std::string> ReadLines(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& content);
 
 // Polls the condition until it holds or the limit passes; its last answer.

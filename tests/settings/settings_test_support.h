@@ -6,12 +6,11 @@
 
 #include <string>
 #include <vector>
+#include "tests/wine/wine_test_support.h"
 
 // The whole file, byte for byte; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
-// The lines of a text file, without their line ends.
-std::vector<std::string> ReadLines(const std::string& path);
 // A path in the host's file system as Wine shows it on drive Z:.
 std::string WindowsPathOf(const std::string& hostPath);
 

@@ -6,6 +6,16 @@
 
 std::string FixturePath(const std::string& name) { return std::string(FIXTURE_DIR) + "\\" + name; }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path, std::ios::binary);
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 int RunAndWait(const std::string& commandLine) {
     std::string command = commandLine;
     STARTUPINFOA startup = {};

@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // The tests' fixture folder, as a Windows path.
 std::string FixturePath(const std::string& name);
 // Imports a REGEDIT4 file with the system's registry editor; true on success.
 bool ImportRegistryFile(const std::string& path);
+// A text file's lines, without their line ends (CR LF or LF); none when missing.
+std::vector<std::string> ReadLines(const std::string& path);
 // Runs a command line and waits for its end; returns its exit code, or -1.
 int RunAndWait(const std::string& commandLine);
 // A new empty folder below the temporary folder, removed with its files.
