@@ -1,0 +1,148 @@
+#include "inventory/command_program.h"
+
+#include "settings/ansi_case.h"
+
+namespace {
+
+constexpr char kBlanks[] = " \t";
+constexpr char kProgramExtension[] = ".exe";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Where the file name starts: after the last separator or drive colon. The
+// second byte of a double-byte character may equal a backslash, so those
+// characters are stepped over whole.
+std::size_t FileNameStart(const std::string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (IsAnsiLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+            ++i;
+        } else if (IsSeparator(c) || c == ':') {
+            start = i + 1;
+        }
+    }
+    return start;
+}
+
+// As CreateProcess does: a name without a dot gets ".exe"; "name." keeps its
+// dot and gets nothing.
+std::string WithProgramExtension(const std::string& candidate) {
+    if (candidate.find('.', FileNameStart(candidate)) != std::string::npos) return candidate;
+    return candidate + kProgramExtension;
+}
+
+bool IsBareName(const std::string& path) {
+    return FileNameStart(path) == 0;
+}
+
+// "X:\..." and "\\server\share\..." (and "\\?\...", "\\.\..."): paths whose
+// meaning does not depend on the current drive or directory.
+bool IsFullyQualified(const std::string& path) {
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return true;
+    const char drive = path.empty() ? '\0' : path[0];
+    const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
+    return path.size() >= 3 && letter && path[1] == ':' && IsSeparator(path[2]);
+}
+
+// A PATH entry as a folder: quotes dropped (a file name cannot hold one, and
+// entries are often written quoted), blanks trimmed, trailing separators
+// removed. Empty when the entry is not fully qualified.
+std::string PathEntryFolder(const std::string& entry) {
+    std::string folder;
+    for (char c : entry)
+        if (c != '"') folder += c;
+    folder = TrimBlanks(folder);
+    while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+    return IsFullyQualified(folder + "\\") ? folder : std::string();
+}
+
+// The folders a bare name is looked for in, in CreateProcess's order without
+// the program's own folder and the current directory (anyone may write to
+// them: a program started from Downloads would run a planted "cmd.exe" with
+// this program's rights) and without the 16-bit system folder (it holds no
+// programs).
+std::vector<std::string> BareNameFolders(const ProgramSearch& search) {
+    std::vector<std::string> folders;
+    const auto add = [&folders](const std::string& entry) {
+        std::string folder = PathEntryFolder(entry);
+        if (!folder.empty()) folders.push_back(std::move(folder));
+    };
+    add(search.SystemDirectory());
+    add(search.WindowsDirectory());
+    const std::string path = search.PathVariable();
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        add(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+// The mapped path when it names a file, else empty.
+std::string ExistingFile(const std::string& path, const ProgramSearch& search) {
+    std::string mapped = search.MapPath(path);
+    return search.IsFile(mapped) ? mapped : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramCandidates(const std::string& commandLine) {
+    std::vector<std::string> candidates;
+    const std::string text = TrimBlanks(commandLine);
+    if (text.empty()) return candidates;
+
+    if (text[0] == '"') {
+        // The quote and blanks cannot be the second byte of a double-byte
+        // character, so the quoted path is never cut inside one.
+        const auto close = text.find('"', 1);
+        const std::string quoted =
+            TrimBlanks(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        if (!quoted.empty() && quoted.size() <= kLongestAnsiPath) candidates.push_back(quoted);
+        return candidates;
+    }
+
+    // Each word end in turn: "C:\Program Files\App\un.exe /x" tries
+    // "C:\Program", "C:\Program Files\App\un.exe", then the whole text.
+    for (std::size_t end = 1; end <= text.size() && end <= kLongestAnsiPath; ++end) {
+        if (end == text.size() || (IsBlank(text[end]) && !IsBlank(text[end - 1])))
+            candidates.push_back(text.substr(0, end));
+    }
+    return candidates;
+}
+
+std::string FindCommandProgram(const std::string& commandLine, const ProgramSearch& search) {
+    std::vector<std::string> folders;
+    bool foldersRead = false;
+    for (const std::string& candidate : ProgramCandidates(commandLine)) {
+        const std::string name = WithProgramExtension(candidate);
+        if (IsBareName(name)) {
+            if (!foldersRead) {
+                folders = BareNameFolders(search);
+                foldersRead = true;
+            }
+            for (const std::string& folder : folders) {
+                std::string found = ExistingFile(folder + "\\" + name, search);
+                if (!found.empty()) return found;
+            }
+        } else if (IsFullyQualified(name)) {
+            std::string found = ExistingFile(name, search);
+            if (!found.empty()) return found;
+        }
+        // Any other path ("bin\x.exe", "C:x.exe", "\x.exe") would be resolved
+        // against the current drive or directory: not looked up.
+    }
+    return {};
+}

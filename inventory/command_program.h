@@ -1,0 +1,56 @@
+#pragma once
+// The program a registration's command line starts. The program runs
+// elevated, so a bare name is looked for only in folders that ordinary users
+// cannot write to: never beside this program nor in the current directory,
+// where the platform's own search would find a file planted by anyone.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What finding a command's program asks of the file system.
+class ProgramSearch {
+  public:
+    virtual ~ProgramSearch() = default;
+    // True when the path names an existing file (not a folder).
+    virtual bool IsFile(const std::string& path) const = 0;
+    virtual std::string SystemDirectory() const = 0;   // no trailing backslash
+    virtual std::string WindowsDirectory() const = 0;  // no trailing backslash
+    virtual std::string PathVariable() const = 0;      // the value of PATH
+    // Where a path really leads for the program being started; the identity by default
+    // (a 64-bit registration's program under WOW64 maps the system folder to Sysnative).
+    virtual std::string MapPath(const std::string& path) const { return path; }
+};
+
+// The longest path the ANSI file calls accept (MAX_PATH less its terminator);
+// a longer text can never name a file for them.
+constexpr std::size_t kLongestAnsiPath = 259;
+
+// The texts the platform tries, in order, as the program of a command line:
+// the quoted first word; or, unquoted, the text up to each space in turn and
+// finally the whole text (trimmed).
+// - Leading and trailing blanks (spaces, tabs) are ignored; a tab separates
+//   words as a space does, and a run of blanks counts once.
+// - A quote opens a path only as the first character; one never closed runs
+//   to the end of the line. The quoted text is trimmed; when it is empty
+//   there is no candidate (the words after it are not tried).
+// - A quote inside an unquoted word is part of the text.
+// - Texts longer than kLongestAnsiPath are left out.
+std::vector<std::string> ProgramCandidates(const std::string& commandLine);
+
+// The program the command line starts, as CreateProcess would find it, except
+// that a bare name (no folder) is never looked for in the program's own folder
+// or the current directory: only in the system folder, the Windows folder,
+// then each absolute folder of PATH (relative PATH entries such as "." are
+// skipped). ".exe" is added to a candidate whose file name has no extension.
+// A relative path with a folder is not looked up. Empty when nothing is found.
+// - Only fully qualified paths reach IsFile: "X:\..." or "X:/..." and UNC or
+//   device paths ("\\server\share\..."); drive-relative "C:x.exe",
+//   root-relative "\dir\x.exe" and "dir\x.exe" depend on the current
+//   directory and are never looked up.
+// - A file name ending in a dot has an extension (nothing is added), as on
+//   Windows; trailing dots and spaces are left for the file system to judge.
+// - PATH entries may be quoted and may end in backslashes.
+// - The result is the mapped path (MapPath) of the candidate as written, or
+//   of the folder, a backslash and the candidate.
+std::string FindCommandProgram(const std::string& commandLine, const ProgramSearch& search);
