@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "app/main_dialog.h"
+#include "framework/system_library.h"
 #include "settings/language_table.h"
 #include "settings/path_macros.h"
 
@@ -31,9 +32,28 @@ bool XmlDocumentAvailable() {
     return true;
 }
 
+// Libraries asked for by bare name, by the program or by the system on its
+// behalf, come from the system folder only, never from the program's folder
+// (which may be a downloads folder holding anything). Windows versions without
+// SetDefaultDllDirectories lack it in their kernel32; there at least the
+// current folder leaves the search.
+void SearchLibrariesInSystemFolderOnly() {
+    using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
+    using SetDirectory = BOOL(WINAPI*)(LPCSTR);
+    // Mapped in every process: finding it by name loads nothing.
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    if (const auto setDefault =
+            FindExport<SetDefaultDirectories>(kernel, "SetDefaultDllDirectories")) {
+        setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    } else if (const auto setDirectory = FindExport<SetDirectory>(kernel, "SetDllDirectoryA")) {
+        setDirectory("");
+    }
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    SearchLibrariesInSystemFolderOnly();
     CoInitialize(nullptr);
     LanguageTable::Instance().SetFile(ModuleFolder() + "\\" + ModuleBaseName() + ".lng");
 

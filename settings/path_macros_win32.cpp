@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "framework/system_library.h"
 #include "settings/path_macros.h"
 
 namespace {
@@ -25,19 +26,15 @@ public:
     std::string TempDirectory() const override {
         return QueryFolder([](char* b, DWORD n) { GetTempPathA(n, b); });
     }
-    // shfolder.dll is loaded for each query and released again, so that a
-    // missing library costs nothing but the folders it would have named.
+    // shfolder.dll is loaded from the system folder for each query and released
+    // again, so that a missing library costs nothing but the folders it would
+    // have named.
     std::string ShellFolder(int csidl) const override {
         using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-        HMODULE library = LoadLibraryA("shfolder.dll");
-        if (!library) return {};
-        std::string folder;
-        if (auto query = reinterpret_cast<GetFolderPath>(
-                reinterpret_cast<void*>(GetProcAddress(library, "SHGetFolderPathA")))) {
-            folder = QueryFolder([&](char* b, DWORD) { query(nullptr, csidl, nullptr, 0, b); });
-        }
-        FreeLibrary(library);
-        return folder;
+        const UniqueLibrary library = LoadSystemLibrary("shfolder.dll");
+        const auto query = FindExport<GetFolderPath>(library.get(), "SHGetFolderPathA");
+        if (!query) return {};
+        return QueryFolder([&](char* b, DWORD) { query(nullptr, csidl, nullptr, 0, b); });
     }
     std::string ModuleFilePath() const override {
         return QueryFolder([](char* b, DWORD n) { GetModuleFileNameA(nullptr, b, n); });

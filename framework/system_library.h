@@ -1,0 +1,34 @@
+#pragma once
+// Libraries of the system, loaded from the system folder by their full path.
+// The program runs with raised rights from wherever it was unpacked, often a
+// downloads folder; a library asked for by its bare name may be looked for in
+// the program's own folder first, where anyone could have left a file of that
+// name.
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/unique_handle.h"
+
+struct LibraryTraits {
+    static HMODULE Invalid() { return nullptr; }
+    static void Close(HMODULE library) { FreeLibrary(library); }
+};
+using UniqueLibrary = UniqueHandle<HMODULE, LibraryTraits>;
+
+// The full path of a file in the system folder; "" when the folder is unknown.
+std::string SystemFilePath(const char* fileName);
+
+// Loads the library from the system folder and nowhere else; the libraries it
+// imports are looked for from the system folder on, not in the program's
+// folder. An empty owner when the folder is unknown or the library missing.
+UniqueLibrary LoadSystemLibrary(const char* fileName);
+
+// The library's export of that name as a function of the given type; null when
+// the library or the export is missing.
+template <typename Function>
+Function FindExport(HMODULE library, const char* name) {
+    if (!library) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
