@@ -3,9 +3,15 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "actions/entry_actions.h"
+#include "actions/entry_menu.h"
+#include "actions/launch_uninstaller.h"
+#include "actions/remove_from_list.h"
 #include "framework/center_window.h"
+#include "framework/ui_task.h"
 #include "framework/unique_handle.h"
+#include "framework/window_messages.h"
+#include "inventory/file_icons.h"
+#include "inventory/inventory_scan.h"
 #include "inventory/program_list.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
@@ -17,20 +23,6 @@ namespace {
 constexpr COLORREF kHintColour = RGB(180, 70, 0);
 constexpr int kInitialColumnWidth = 100;
 constexpr DWORD kDetailsExtendedStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
-constexpr UINT kImageListFlags = ILC_COLOR32 | ILC_MASK;
-
-UniqueIcon LoadIconSized(int id, int width, int height) {
-    return UniqueIcon(static_cast<HICON>(
-        LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, 0)));
-}
-
-HIMAGELIST CreateIconList(int size) {
-    HIMAGELIST list = ImageList_Create(size, size, kImageListFlags, 0, 0);
-    // Index 0 of both lists: the default icon of entries without one.
-    UniqueIcon icon = LoadIconSized(IDI_DEFAULT_ENTRY, size, size);
-    ImageList_ReplaceIcon(list, -1, icon.get());
-    return list;
-}
 
 void InsertColumn(HWND list, int index, const std::string& heading) {
     LVCOLUMNA column = {};
@@ -59,7 +51,12 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
+    {kRunUiTaskMessage, &MainDialog::OnRunTask},
+    {kJobEndedMessage, &MainDialog::OnJobEnded},
 };
+
+MainDialog::MainDialog() = default;
+MainDialog::~MainDialog() = default;
 
 int MainDialog::Run(int showCommand) {
     MessageLoop loop;
@@ -109,14 +106,10 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     detailsIcon_ = GetDlgItem(window, IDC_DETAILS_ICON);
     ShowEntryDetails();
 
-    RunInventoryScan(ScanLists());
-    if (SendMessageA(programList_, LVM_GETITEMCOUNT, 0, 0) > 0) {
-        LVITEMA state = {};
-        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageA(programList_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-        SendMessageA(programList_, LVM_ENSUREVISIBLE, 0, FALSE);
-    }
-    LoadViewMode(programList_);
+    jobs_ = std::make_unique<UninstallJobs>(window);
+    ScanInventory(inventory_);
+    if (ItemCount(ProgramList()) > 0) SelectItem(ProgramList(), 0);
+    LoadViewMode(ProgramList());
     result = TRUE;  // the dialog manager focuses the first tab stop
     return true;
 }
@@ -143,9 +136,10 @@ void MainDialog::SetUpBanner() {
 }
 
 void MainDialog::SetUpProgramList() {
-    programList_ = GetDlgItem(Handle(), IDC_PROGRAM_LIST);
-    ListView_SetImageList(programList_, CreateIconList(32), LVSIL_NORMAL);
-    ListView_SetImageList(programList_, CreateIconList(16), LVSIL_SMALL);
+    inventory_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST));
+    // The details follow the entry selected after a rescan or a removal, and
+    // empty when there is none.
+    inventory_.SetChangeListener([this] { ShowEntryDetails(); });
 }
 
 void MainDialog::SetUpDetailsList() {
@@ -154,12 +148,6 @@ void MainDialog::SetUpDetailsList() {
     InsertColumn(detailsList_, 1, GetText("_PropListCol_Value"));
     SendMessageA(detailsList_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kDetailsExtendedStyle);
 }
-
-InventoryLists MainDialog::ScanLists() {
-    return {Handle(), programList_, &scannedEntries_, &listedEntries_};
-}
-
-int MainDialog::SelectedIndex() const { return SelectedItem(programList_); }
 
 void MainDialog::SetDetailsIcon(HICON icon) {
     const auto previous = reinterpret_cast<HICON>(
@@ -176,25 +164,22 @@ void MainDialog::ClearDetails() {
 }
 
 void MainDialog::ShowEntryDetails() {
-    const int index = SelectedIndex();
-    if (index < 0 || index >= static_cast<int>(listedEntries_.size())) {
+    const UninstallEntry* selected = inventory_.SelectedEntry();
+    if (!selected) {
         ClearDetails();
         return;
     }
-    const UninstallEntry& entry = listedEntries_[index];
-
-    SHFILEINFOA info = {};
-    HICON icon = SHGetFileInfoA(entry.iconPath.c_str(), 0, &info, sizeof info, SHGFI_ICON)
-                     ? info.hIcon
-                     : LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY));
-    SetDetailsIcon(icon);
-
-    const auto name = entry.values.find("DisplayName");
-    SetDlgItemTextA(Handle(), IDC_DETAILS_CAPTION,
-                    name == entry.values.end() ? "" : name->second.c_str());
-
     // A copy: filling the list must not depend on the entry staying in place.
-    const auto values = entry.values;
+    const UninstallEntry entry = *selected;
+
+    // The same icon as the program list's, found the same way.
+    FileIcons icons = LoadFileIcons(entry.icon);
+    SetDetailsIcon(icons ? icons.large.release()
+                         : LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)));
+
+    SetDlgItemTextA(Handle(), IDC_DETAILS_CAPTION, ValueOf(entry, "DisplayName").c_str());
+
+    const auto& values = entry.values;
     SendMessageA(detailsList_, LVM_DELETEALLITEMS, 0, 0);
     for (const auto& [valueName, valueText] : values) {
         std::string text = valueName;
@@ -216,20 +201,43 @@ void MainDialog::ShowEntryDetails() {
 }
 
 void MainDialog::UpdateUninstallButton() {
-    EnableWindow(GetDlgItem(Handle(), IDC_UNINSTALL), SelectedIndex() >= 0);
+    EnableWindow(GetDlgItem(Handle(), IDC_UNINSTALL), inventory_.SelectedIndex() >= 0);
+}
+
+void MainDialog::RunEntryAction(const std::function<void()>& action) {
+    ++actionsRunning_;
+    action();
+    --actionsRunning_;
+    if (actionsRunning_ > 0 || !Handle()) return;
+    if (closeRequested_) {
+        Close();
+    } else if (rescanRequested_) {
+        rescanRequested_ = false;
+        RunEntryAction([this] { ScanInventory(inventory_); });
+    }
+}
+
+// A close asked for while an action runs (the window takes no input then,
+// but other programs may still ask) is carried out when it has ended.
+void MainDialog::Close() {
+    if (actionsRunning_ > 0) {
+        closeRequested_ = true;
+        return;
+    }
+    DestroyWindow(Handle());
+    PostQuitMessage(2);
 }
 
 bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     switch (LOWORD(wParam)) {
         case IDCANCEL:
-            DestroyWindow(Handle());
-            PostQuitMessage(2);
+            Close();
             break;
         case IDC_UNINSTALL:
-            LaunchUninstaller(ScanLists());
+            RunEntryAction([this] { LaunchUninstaller(inventory_, *jobs_); });
             break;
         case IDC_REMOVE_FROM_LIST:
-            RemoveFromList(ScanLists());
+            RunEntryAction([this] { RemoveFromList(inventory_); });
             break;
         default:
             return false;
@@ -249,7 +257,7 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
             }
             break;
         case NM_RCLICK:
-            ShowEntryMenu(ScanLists());
+            RunEntryAction([this] { ShowEntryMenu(inventory_, *jobs_); });
             break;
         default:
             return false;
@@ -260,7 +268,7 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
 
 // The list still exists here, so its view can be recorded.
 bool MainDialog::OnDestroy(WPARAM, LPARAM, LRESULT&) {
-    SaveViewMode(programList_);
+    SaveViewMode(ProgramList());
     return false;
 }
 
@@ -272,6 +280,23 @@ bool MainDialog::OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result) {
 
 bool MainDialog::OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result) {
     layout_.LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam));
+    result = 0;
+    return true;
+}
+
+bool MainDialog::OnRunTask(WPARAM, LPARAM lParam, LRESULT& result) {
+    RunPostedUiTask(lParam);
+    result = 0;
+    return true;
+}
+
+// An uninstaller that handed over to a copy of itself has now really ended:
+// the list catches up without the user asking.
+bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
+    if (actionsRunning_ > 0)
+        rescanRequested_ = true;
+    else
+        RunEntryAction([this] { ScanInventory(inventory_); });
     result = 0;
     return true;
 }

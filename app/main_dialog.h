@@ -4,15 +4,18 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/banner_host.h"
 #include "app/help_bar.h"
 #include "controls/caption_label.h"
 #include "controls/dialog_layout.h"
+#include "actions/uninstall_jobs.h"
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
-#include "inventory/inventory_scan.h"
-#include "inventory/uninstall_entry.h"
+#include "inventory/program_inventory.h"
 #include "settings/skin_settings.h"
 
 class MainDialog : public Dialog, private MessageFilter, private IdleHandler {
@@ -21,13 +24,11 @@ public:
     // the window cannot be made).
     static int Run(int showCommand);
 
-    HWND ProgramList() const { return programList_; }
-    UninstallEntries& ScannedEntries() { return scannedEntries_; }
-    UninstallEntries& ListedEntries() { return listedEntries_; }
-    // What a scan rebuilds.
-    InventoryLists ScanLists();
-    // The index of the selected program list item, or -1.
-    int SelectedIndex() const;
+    MainDialog();
+    ~MainDialog() override;
+
+    HWND ProgramList() const { return inventory_.ProgramList(); }
+    ProgramInventory& Inventory() { return inventory_; }
     // Fills the details area from the selected entry, or clears it.
     void ShowEntryDetails();
 
@@ -42,6 +43,8 @@ private:
     bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
+    bool OnRunTask(WPARAM, LPARAM lParam, LRESULT& result);
+    bool OnJobEnded(WPARAM, LPARAM, LRESULT& result);
 
     bool PreTranslateMessage(MSG& message) override;
     bool OnIdle() override { return false; }
@@ -53,6 +56,10 @@ private:
     void SetDetailsIcon(HICON icon);
     void ClearDetails();
     void UpdateUninstallButton();
+    // Runs an action on the entries. Requests that arrive meanwhile (a close,
+    // a rescan for a finished job) wait until it has ended.
+    void RunEntryAction(const std::function<void()>& action);
+    void Close();
 
     static const MessageHandler<MainDialog> kMessages[];
 
@@ -63,10 +70,11 @@ private:
     CaptionLabel captionLabel_;
     BannerHost banner_;
     HelpBar helpBar_;
-    UninstallEntries scannedEntries_;
-    UninstallEntries listedEntries_;
-    // The list control owns its image lists and destroys them with itself.
-    HWND programList_ = nullptr;
+    ProgramInventory inventory_;
+    std::unique_ptr<UninstallJobs> jobs_;
+    int actionsRunning_ = 0;
+    bool closeRequested_ = false;
+    bool rescanRequested_ = false;
     HWND detailsList_ = nullptr;
     HWND detailsIcon_ = nullptr;
 };

@@ -21,8 +21,13 @@
 
 #include "app/main_dialog.h"
 #include "framework/unique_handle.h"
+#include "inventory/entry_icon.h"
 #include "inventory/inventory_scan.h"
+#include "inventory/program_search.h"
+#include "inventory/registration_reader.h"
 #include "inventory/uninstall_entry.h"
+#include "registry/system_key_store.h"
+#include "resources/resource_ids.h"
 #include "settings/path_macros.h"
 
 namespace {
@@ -72,17 +77,19 @@ void FillBranch(int count) {
 // The same registry reads and icon lookups as a scan, without windows.
 int FloorLoop(HIMAGELIST large, HIMAGELIST small) {
     UninstallEntries entries;
-    EnumerateSubkeys(SystemKeyStore(), kLocalMachine, kUninstallBranch,
-                     [&](RootKey, const std::string& branch, const std::string& name) {
-                         entries.push_back(ReadUninstallEntry(SystemKeyStore(), branch + "\\" + name));
-                         return true;
-                     });
+    ReadRegistrations(SystemKeyStore(), UninstallSources(false),
+                      {nullptr, [&](UninstallEntry&& entry, std::size_t) {
+                           entries.push_back(std::move(entry));
+                       }});
+    const PathExpander expander(SystemMacroPlatform());
     int listed = 0;
     for (UninstallEntry& entry : entries) {
         if (!IsListable(entry)) continue;
         ++listed;
         const std::string path =
-            SubstituteEnvironmentMacros(SubstituteFolderMacros(ResolveIconSource(entry)));
+            ResolveEntryIcon(entry, [&](const std::string& t) { return expander.Expand(t); },
+                             SystemProgramSearch())
+                .path;
         SHFILEINFOA big = {}, little = {};
         if (SHGetFileInfoA(path.c_str(), 0, &big, sizeof big, SHGFI_ICON | SHGFI_LARGEICON)) {
             ImageList_ReplaceIcon(large, -1, big.hIcon);
@@ -203,7 +210,7 @@ int main(int argc, char** argv) {
     ShowWindow(dialog.Handle(), SW_SHOW);
     UpdateWindow(dialog.Handle());
     start = Now();
-    RunInventoryScan(dialog.ScanLists());
+    ScanInventory(dialog.Inventory());
     const double refresh = Now() - start;
 
     // Again after the scans, with every cache as warm as theirs were.

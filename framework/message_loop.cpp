@@ -33,7 +33,7 @@ MessageLoop* MessageLoop::ForThread() { return threadLoop; }
 void MessageLoop::RemoveFilter(MessageFilter* filter) { Remove(filters_, filter); }
 void MessageLoop::RemoveIdleHandler(IdleHandler* handler) { Remove(idleHandlers_, handler); }
 
-bool MessageLoop::Filter(MSG& message) {
+bool MessageLoop::PreTranslate(MSG& message) {
     // Newest first; a copy, so that a filter may remove itself.
     const std::vector<MessageFilter*> filters(filters_.rbegin(), filters_.rend());
     return std::any_of(filters.begin(), filters.end(),
@@ -56,7 +56,7 @@ int MessageLoop::Run() {
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == -1) continue;
         if (!got) return static_cast<int>(message.wParam);
-        if (!Filter(message)) {
+        if (!PreTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }

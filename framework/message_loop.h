@@ -38,9 +38,11 @@ public:
 
     // Runs until WM_QUIT; returns its exit code.
     int Run();
+    // Passes the message to the filters; true when one consumed it. For loops
+    // that run inside this one, such as waits that keep messages moving.
+    bool PreTranslate(MSG& message);
 
 private:
-    bool Filter(MSG& message);
     bool RunIdleHandlers();
 
     std::vector<MessageFilter*> filters_;

@@ -1,15 +1,27 @@
 #include "inventory/inventory_scan.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
-#include "inventory/program_list.h"
+#include <memory>
+#include <vector>
+
+#include "framework/input_block.h"
+#include "inventory/entry_icon.h"
+#include "inventory/program_search.h"
+#include "inventory/registration_reader.h"
 #include "inventory/scan_progress_dialog.h"
-#include "resources/resource_ids.h"
+#include "registry/system_key_store.h"
 #include "settings/language_table.h"
-#include "settings/language_text.h"
+#include "settings/path_macros.h"
+#include "settings/wow64.h"
 
 namespace {
+
+// A batch goes to the list when it holds this many entries or is this old:
+// few enough tasks to keep the user-interface thread free, often enough to
+// see the list fill and the bar move.
+constexpr std::size_t kBatchEntries = 256;
+constexpr DWORD kBatchMilliseconds = 50;
 
 // COM for the worker thread, for as long as the scan runs.
 class ComApartment {
@@ -25,55 +37,54 @@ private:
     bool initialised_;
 };
 
-// Keeps a window from taking input for the lifetime of the object.
-class InputBlock {
+// Collects entries and hands them over in batches.
+class EntryBatcher {
 public:
-    explicit InputBlock(HWND window) : window_(window && EnableWindow(window, FALSE) == 0 ? window : nullptr) {}
-    ~InputBlock() {
-        if (window_) EnableWindow(window_, TRUE);
+    EntryBatcher(ProgramInventory& inventory, ScanProgressDialog& dialog)
+        : inventory_(inventory), dialog_(dialog), started_(GetTickCount()) {}
+
+    void Add(UninstallEntry&& entry, std::size_t done) {
+        entries_.push_back(std::move(entry));
+        done_ = done;
+        if (entries_.size() >= kBatchEntries || GetTickCount() - started_ >= kBatchMilliseconds)
+            Flush();
     }
-    InputBlock(const InputBlock&) = delete;
-    InputBlock& operator=(const InputBlock&) = delete;
+
+    void Flush() {
+        auto batch = std::make_shared<std::vector<UninstallEntry>>(std::move(entries_));
+        entries_.clear();
+        started_ = GetTickCount();
+        ProgramInventory& inventory = inventory_;
+        ScanProgressDialog& dialog = dialog_;
+        const std::size_t done = done_;
+        dialog_.Post([&inventory, &dialog, batch, done] {
+            inventory.AddScanned(std::move(*batch));
+            dialog.SetProgressPosition(done);
+        });
+    }
 
 private:
-    HWND window_;
+    ProgramInventory& inventory_;
+    ScanProgressDialog& dialog_;
+    std::vector<UninstallEntry> entries_;
+    std::size_t done_ = 0;
+    DWORD started_;
 };
-
-void ReadAllEntries(UninstallEntries& entries) {
-    entries.clear();
-    std::vector<std::string> paths;
-    EnumerateSubkeys(SystemKeyStore(), kLocalMachine, kUninstallBranch,
-                     [&](RootKey, const std::string& branch, const std::string& name) {
-                         paths.push_back(branch + "\\" + name);
-                         return true;
-                     });
-    for (const std::string& path : paths) entries.push_back(ReadUninstallEntry(SystemKeyStore(), path));
-}
-
-void SelectAtSameIndex(HWND list, int remembered) {
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    const int index = remembered > count - 1 ? count - 1 : remembered;
-    if (index < 0) return;
-    LVITEMA state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&state));
-    SendMessageA(list, LVM_ENSUREVISIBLE, index, FALSE);
-}
 
 }  // namespace
 
-void RunInventoryScan(const InventoryLists& lists) {
+void ScanInventory(ProgramInventory& inventory) {
+    // The owner is the window the user was working in; the main window, even
+    // when it is not that one (minimised for an uninstaller), takes no input.
     HWND owner = GetActiveWindow();
-    // Without the main window as owner (it may be minimised or hidden), the
-    // modal dialog would leave it enabled.
-    InputBlock block(owner == lists.mainWindow ? nullptr : lists.mainWindow);
-    ScanProgressDialog dialog([&](ScanProgressDialog& d) { PrepareScanDialog(lists, d); },
-                              [&](ScanProgressDialog& d) { InventoryScan(lists, d); });
+    const InputBlock block(inventory.MainWindow());
+    ScanProgressDialog dialog(PrepareScanDialog, [&inventory](ScanProgressDialog& progress) {
+        ReadInventory(inventory, progress);
+    });
     dialog.Run(owner);
 }
 
-void PrepareScanDialog(const InventoryLists&, ScanProgressDialog& dialog) {
+void PrepareScanDialog(ScanProgressDialog& dialog) {
     dialog.SetStatusText(GetText("_thdwaitwhilerefreshinfo"));
     dialog.SetButtonText(GetText("_thdStop"));
     dialog.SetCaptionText(GetText("_thdWaiting"));
@@ -82,43 +93,36 @@ void PrepareScanDialog(const InventoryLists&, ScanProgressDialog& dialog) {
     ShowWindow(stop, SW_HIDE);
 }
 
-void InventoryScan(const InventoryLists& lists, ScanProgressDialog& dialog) {
-    ComApartment com;
-    UninstallEntries& scanned = *lists.scannedEntries;
-    UninstallEntries& listed = *lists.listedEntries;
-    HWND list = lists.programList;
-    HWND progress = dialog.ProgressBar();
+void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog) {
+    const ComApartment com;
+    const bool wow64 = RunningUnderWow64();
+    const PathExpander expander(SystemMacroPlatform());
+    const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
+    EntryBatcher batcher(inventory, dialog);
 
-    ReadAllEntries(scanned);
+    ReadRegistrations(
+        SystemKeyStore(), UninstallSources(wow64),
+        {[&](std::size_t total) {
+             dialog.Post([&inventory, &dialog, total] {
+                 dialog.SetProgressRange(total);
+                 dialog.SetProgressPosition(0);
+                 inventory.BeginScan();
+             });
+         },
+         [&](UninstallEntry&& entry, std::size_t done) {
+             if (IsListable(entry)) {
+                 // A 64-bit program's files are where a 64-bit program sees them.
+                 const bool native = entry.source.view == RegistryView::k64;
+                 entry.icon = ResolveEntryIcon(
+                     entry, expand, native ? NativeProgramSearch() : SystemProgramSearch());
+             }
+             batcher.Add(std::move(entry), done);
+         }});
+    batcher.Flush();
 
-    listed.clear();
-    const auto total = static_cast<WORD>(scanned.size());  // the bar's range is 16 bits
-    SendMessageA(progress, PBM_SETRANGE, 0, MAKELPARAM(0, total));
-    SendMessageA(progress, PBM_SETPOS, 0, 0);
-    const int remembered = SelectedItem(list);
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-
-    const auto large = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
-    const auto small = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
-    for (size_t i = 0; i < scanned.size(); ++i) {
-        SendMessageA(progress, PBM_SETPOS, i, 0);
-        if (!IsListable(scanned[i])) continue;
-        UninstallEntry entry = scanned[i];
-        entry.iconPath = ResolveIconSource(entry);
-        const int image = LoadEntryIcon(entry.iconPath, large, small);
-        // The element goes in first: handlers reached by the insertion see it.
-        listed.push_back(std::move(entry));
-        AppendListItem(list, listed.back(), image);
-    }
-
-    const long count = static_cast<long>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    const std::string totals = FormatText(GetText("_TotalTextFormat"), count);
-    SendDlgItemMessageA(lists.mainWindow, IDC_HINT_LABEL, WM_SETTEXT, 0,
-                        reinterpret_cast<LPARAM>(totals.c_str()));
-
-    SelectAtSameIndex(list, remembered);
-
-    const LRESULT upper = SendMessageA(progress, PBM_GETRANGE, FALSE, 0);
-    SendMessageA(progress, PBM_SETPOS, upper, 0);
-    dialog.SetStatusText(GetText("_thdcompleted"));
+    dialog.Post([&inventory, &dialog] {
+        inventory.EndScan();
+        dialog.FillProgress();
+        dialog.SetStatusText(GetText("_thdcompleted"));
+    });
 }

@@ -1,26 +1,19 @@
 #pragma once
-// Rebuilds the entry sequences and the program list from the registry, on a
-// worker thread behind the modal progress dialog.
+// Rebuilds the program inventory from the registry: a worker thread reads
+// every source behind the modal progress dialog and hands its entries over in
+// batches; the user-interface thread fills the list as they come.
 
 #include <windows.h>
 
-#include "inventory/uninstall_entry.h"
+#include "inventory/program_inventory.h"
 
 class ScanProgressDialog;
 
-// What a scan rebuilds. The main window takes no input while a scan runs, so
-// the worker has sole use of the entries and the list's image lists.
-struct InventoryLists {
-    HWND mainWindow = nullptr;   // holds the totals line (control 1010)
-    HWND programList = nullptr;  // with its large and small image lists
-    UninstallEntries* scannedEntries = nullptr;
-    UninstallEntries* listedEntries = nullptr;
-};
-
 // Shows the progress dialog, owned by the thread's active window, and returns
-// when the scan has ended.
-void RunInventoryScan(const InventoryLists& lists);
+// when the scan has ended. The main window takes no input meanwhile.
+void ScanInventory(ProgramInventory& inventory);
 
-// The two halves of a scan, for the progress dialog.
-void PrepareScanDialog(const InventoryLists& lists, ScanProgressDialog& dialog);
-void InventoryScan(const InventoryLists& lists, ScanProgressDialog& dialog);
+// The progress dialog's texts, set while it initialises.
+void PrepareScanDialog(ScanProgressDialog& dialog);
+// The worker's part: reads the registrations and posts them to the dialog.
+void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog);

@@ -1,46 +1,68 @@
 #include "inventory/program_list.h"
 
-#include <shellapi.h>
+#include <commctrl.h>
 
-#include "framework/unique_handle.h"
-#include "settings/path_macros.h"
+#include <vector>
 
 namespace {
-
-// A failed lookup may leave an invalid handle in the record: only the
-// result tells whether the icon is real.
-UniqueIcon FileIcon(const std::string& path, UINT sizeFlag) {
-    SHFILEINFOA info = {};
-    if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | sizeFlag)) return {};
-    return UniqueIcon(info.hIcon);
+constexpr int kItemTextStartSize = 256;
 }
 
-}  // namespace
-
-int LoadEntryIcon(const std::string& iconSource, HIMAGELIST largeIcons, HIMAGELIST smallIcons) {
-    const std::string path = SubstituteEnvironmentMacros(SubstituteFolderMacros(iconSource));
-    UniqueIcon large = FileIcon(path, SHGFI_LARGEICON);
-    if (!large) return kDefaultIconIndex;
-    UniqueIcon small = FileIcon(path, SHGFI_SMALLICON);
-    if (!small) return kDefaultIconIndex;
-    const int index = ImageList_ReplaceIcon(largeIcons, -1, large.get());
-    if (index < 0) return kDefaultIconIndex;
-    ImageList_ReplaceIcon(smallIcons, -1, small.get());
-    return index;
-}
-
-void AppendListItem(HWND list, const UninstallEntry& entry, int imageIndex) {
-    const auto name = entry.values.find("DisplayName");
-    std::string text = name == entry.values.end() ? std::string() : name->second;
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    item.pszText = text.data();
-    item.iImage = imageIndex;
-    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-}
+int ItemCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 int SelectedItem(HWND list) {
     return static_cast<int>(
         SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int AppendListItem(HWND list, const std::string& text, int imageIndex) {
+    std::string copy = text;
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = ItemCount(list);
+    item.pszText = copy.data();
+    item.iImage = imageIndex;
+    const int inserted =
+        static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    return inserted == item.iItem ? inserted : -1;
+}
+
+void SetItemImage(HWND list, int item, int imageIndex) {
+    LVITEMA change = {};
+    change.mask = LVIF_IMAGE;
+    change.iItem = item;
+    change.iImage = imageIndex;
+    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+}
+
+void SelectItem(HWND list, int item) {
+    LVITEMA state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+    SendMessageA(list, LVM_ENSUREVISIBLE, item, FALSE);
+}
+
+std::string ItemText(HWND list, int index) {
+    std::vector<char> buffer;
+    int length = 0;
+    for (int size = kItemTextStartSize;; size *= 2) {
+        buffer.assign(size, '\0');
+        LVITEMA item = {};
+        item.pszText = buffer.data();
+        item.cchTextMax = size;
+        length = static_cast<int>(
+            SendMessageA(list, LVM_GETITEMTEXTA, index, reinterpret_cast<LPARAM>(&item)));
+        if (length < size - 1) break;
+    }
+    return std::string(buffer.data(), length);
+}
+
+RedrawHold::RedrawHold(HWND list) : list_(list) { SendMessageA(list_, WM_SETREDRAW, FALSE, 0); }
+
+RedrawHold::~RedrawHold() {
+    SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    // Painted now rather than when the queue runs dry, so that a list filled
+    // batch by batch is seen to fill.
+    RedrawWindow(list_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -1,24 +1,33 @@
 #pragma once
-// Icons and items of the program list.
+// The list control's operations the program list needs, one call each.
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <string>
-
-#include "inventory/uninstall_entry.h"
 
 // Index of the default icon, which both image lists hold first.
 constexpr int kDefaultIconIndex = 0;
 
-// Looks up the large and small icon of the file named by the icon source
-// (macros and environment references expanded for the lookup only) and
-// appends them to the two image lists. Returns the new index, or the
-// default icon's when either lookup fails.
-int LoadEntryIcon(const std::string& iconSource, HIMAGELIST largeIcons, HIMAGELIST smallIcons);
-
+int ItemCount(HWND list);
 // The index of the first selected item, or -1.
 int SelectedItem(HWND list);
+// Appends an item with the text and image; its index, or -1 when the list
+// did not take it.
+int AppendListItem(HWND list, const std::string& text, int imageIndex);
+void SetItemImage(HWND list, int item, int imageIndex);
+// Selects and focuses the item and scrolls it fully into view.
+void SelectItem(HWND list, int item);
+// The item's text in full, however long.
+std::string ItemText(HWND list, int item);
 
-// Appends the entry's item, with its display name and image, to the list.
-void AppendListItem(HWND list, const UninstallEntry& entry, int imageIndex);
+// Holds a list's repainting for a batch of changes, then repaints it at once.
+class RedrawHold {
+public:
+    explicit RedrawHold(HWND list);
+    ~RedrawHold();
+    RedrawHold(const RedrawHold&) = delete;
+    RedrawHold& operator=(const RedrawHold&) = delete;
+
+private:
+    HWND list_;
+};

@@ -1,21 +1,19 @@
 #include "inventory/scan_progress_dialog.h"
 
+#include <commctrl.h>
+
 #include <utility>
 
 #include "framework/center_window.h"
+#include "framework/ui_task.h"
+#include "framework/window_messages.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
-
-namespace {
-// Posted by the worker when its work is done, so that the dialog ends on its
-// own thread.
-constexpr UINT kWorkDone = WM_APP + 1;
-}  // namespace
 
 const MessageHandler<ScanProgressDialog> ScanProgressDialog::kMessages[] = {
     {WM_INITDIALOG, &ScanProgressDialog::OnInitDialog},
     {WM_COMMAND, &ScanProgressDialog::OnCommand},
-    {kWorkDone, &ScanProgressDialog::OnWorkDone},
+    {kRunUiTaskMessage, &ScanProgressDialog::OnRunTask},
 };
 
 ScanProgressDialog::ScanProgressDialog(Step prepare, Step work)
@@ -23,12 +21,12 @@ ScanProgressDialog::ScanProgressDialog(Step prepare, Step work)
 
 void ScanProgressDialog::Run(HWND owner) {
     RunModal(IDD_SCAN_PROGRESS, owner);
-    // The worker may still be on its way out; nothing it owns outlives it.
-    if (worker_) {
-        WaitForSingleObject(worker_, INFINITE);
-        CloseHandle(worker_);
-        worker_ = nullptr;
-    }
+    // The worker may still be on its way out; nothing it uses outlives it.
+    worker_.Join();
+}
+
+bool ScanProgressDialog::Post(std::function<void()> task) {
+    return PostUiTask(Handle(), std::move(task));
 }
 
 bool ScanProgressDialog::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -43,15 +41,16 @@ bool ScanProgressDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     SetStatusText("");
     if (prepare_) prepare_(*this);
-
-    worker_ = CreateThread(nullptr, 0, &WorkerMain, this, 0, nullptr);
-    if (!worker_) {
-        // No worker: do the work here, so that the dialog still ends.
-        if (work_) work_(*this);
-        PostMessageA(window, kWorkDone, 0, 0);
-    }
+    // Without a worker the work runs here; its tasks and the end still come
+    // through the dialog's queue, so the dialog ends either way.
+    if (!worker_.Start([this] { DoWork(); })) DoWork();
     result = TRUE;
     return true;
+}
+
+void ScanProgressDialog::DoWork() {
+    if (work_) work_(*this);
+    Post([this] { EndDialog(Handle(), 1); });
 }
 
 // Escape and the close box arrive as command 2: the work always runs to its end.
@@ -62,30 +61,35 @@ bool ScanProgressDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     return true;
 }
 
-bool ScanProgressDialog::OnWorkDone(WPARAM, LPARAM, LRESULT& result) {
-    EndDialog(Handle(), 1);
+bool ScanProgressDialog::OnRunTask(WPARAM, LPARAM lParam, LRESULT& result) {
+    RunPostedUiTask(lParam);
     result = 0;
     return true;
 }
 
-DWORD WINAPI ScanProgressDialog::WorkerMain(void* parameter) {
-    auto* dialog = static_cast<ScanProgressDialog*>(parameter);
-    if (dialog->work_) dialog->work_(*dialog);
-    PostMessageA(dialog->Handle(), kWorkDone, 0, 0);
-    return 0;
-}
-
 void ScanProgressDialog::SetStatusText(const std::string& text) {
-    SendDlgItemMessageA(Handle(), IDC_SCAN_STATUS, WM_SETTEXT, 0,
-                        reinterpret_cast<LPARAM>(text.c_str()));
+    SetDlgItemTextA(Handle(), IDC_SCAN_STATUS, text.c_str());
 }
 
 void ScanProgressDialog::SetButtonText(const std::string& text) {
-    SendDlgItemMessageA(Handle(), IDCANCEL, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetDlgItemTextA(Handle(), IDCANCEL, text.c_str());
 }
 
 void ScanProgressDialog::SetCaptionText(const std::string& text) {
-    SendMessageA(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetWindowTextA(Handle(), text.c_str());
+}
+
+void ScanProgressDialog::SetProgressRange(std::size_t total) {
+    SendMessageA(ProgressBar(), PBM_SETRANGE32, 0, static_cast<LPARAM>(total));
+}
+
+void ScanProgressDialog::SetProgressPosition(std::size_t position) {
+    SendMessageA(ProgressBar(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void ScanProgressDialog::FillProgress() {
+    const LRESULT upper = SendMessageA(ProgressBar(), PBM_GETRANGE, FALSE, 0);
+    SendMessageA(ProgressBar(), PBM_SETPOS, static_cast<WPARAM>(upper), 0);
 }
 
 HWND ScanProgressDialog::ProgressBar() const { return GetDlgItem(Handle(), IDC_SCAN_PROGRESS); }

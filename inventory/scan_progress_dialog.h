@@ -1,31 +1,41 @@
 #pragma once
-// The modal progress dialog that a worker thread drives while it works. The
-// user cannot end it: it ends when the work is done.
+// The modal progress dialog behind which a worker thread does its work. The
+// worker never touches a window: it hands what it found to the dialog's
+// thread as tasks. The user cannot end the dialog: it ends when the work and
+// every task it handed over are done.
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 #include "framework/dialog.h"
 #include "framework/message_map.h"
+#include "framework/worker_thread.h"
 
 class ScanProgressDialog : public Dialog {
 public:
     using Step = std::function<void(ScanProgressDialog& dialog)>;
 
     // `prepare` runs on the calling thread while the dialog initialises,
-    // `work` on a worker thread; the dialog ends when `work` returns.
+    // `work` on a worker thread.
     ScanProgressDialog(Step prepare, Step work);
 
     // Shows the dialog modally, owned by `owner`; returns after the work ended.
     void Run(HWND owner);
 
-    // For the worker: each call is sent to the dialog and done on return.
+    // For the worker: runs `task` on the dialog's thread, in the order posted.
+    bool Post(std::function<void()> task);
+
+    // On the dialog's thread.
     void SetStatusText(const std::string& text);
     void SetButtonText(const std::string& text);
     void SetCaptionText(const std::string& text);
-    HWND ProgressBar() const;
+    // The bar's range is 32 bits wide: any number of subkeys fits.
+    void SetProgressRange(std::size_t total);
+    void SetProgressPosition(std::size_t position);
+    void FillProgress();
 
 protected:
     bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -33,12 +43,13 @@ protected:
 private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
     bool OnCommand(WPARAM wParam, LPARAM, LRESULT& result);
-    bool OnWorkDone(WPARAM, LPARAM, LRESULT& result);
-    static DWORD WINAPI WorkerMain(void* dialog);
+    bool OnRunTask(WPARAM, LPARAM lParam, LRESULT& result);
+    void DoWork();
+    HWND ProgressBar() const;
 
     static const MessageHandler<ScanProgressDialog> kMessages[];
 
     Step prepare_;
     Step work_;
-    HANDLE worker_ = nullptr;
+    WorkerThread worker_;
 };

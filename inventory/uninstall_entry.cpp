@@ -2,53 +2,34 @@
 
 #include <cstring>
 
-#include "settings/ansi_case.h"
+#include "registry/key_walk.h"
+#include "text/code_page.h"
 
-namespace {
-
-constexpr char kBlankOrQuote[] = " \"";
-
-std::string CommandPart(const UninstallEntry& entry) {
-    const auto command = entry.values.find("UninstallString");
-    if (command == entry.values.end()) return {};
-    std::string text = ToLowerAnsi(TrimChars(command->second, kBlankOrQuote));
-    // "c:\prog\un.exe /x" names c:\prog\un.exe.
-    const auto exe = text.find(".exe ");
-    if (exe != std::string::npos) text.erase(exe + 4);
-    return text;
-}
-
-std::string IconPart(const UninstallEntry& entry) {
-    const auto icon = entry.values.find("DisplayIcon");
-    if (icon == entry.values.end()) return {};
-    std::string text = ToLowerAnsi(TrimChars(icon->second, kBlankOrQuote));
-    // "app.exe,0" and "app.ico,1" name icons inside a file; a comma before
-    // the first ".exe" belongs to the path.
-    const auto exe = text.find(".exe");
-    const auto comma = text.rfind(',');
-    if (comma != std::string::npos && (exe == std::string::npos || comma > exe))
-        text.erase(comma);
-    return text;
-}
-
-}  // namespace
-
-UninstallEntry ReadUninstallEntry(KeyStore& store, const std::string& keyPath) {
+UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
+                                  const UninstallSource& source, const KeyName& name) {
     UninstallEntry entry;
-    entry.keyPath = keyPath;
+    entry.source = source;
+    entry.keyName = name;
+    entry.keyPath = std::string(kUninstallBranch) + "\\" + AnsiFromUtf16(name);
     WalkOptions options;
     options.acceptedTypes = {kRegSz, kRegExpandSz};
-    WalkKeyValues(
-        store, kLocalMachine, keyPath, options,
-        [&entry](RootKey, const std::string&, const char* name, std::uint32_t nameLength,
-                 std::uint32_t, const std::uint8_t* data, std::uint32_t dataLength) {
-            const char* text = reinterpret_cast<const char*>(data);
-            const void* zero = std::memchr(text, '\0', dataLength);
-            const size_t length = zero ? static_cast<const char*>(zero) - text : dataLength;
-            entry.values[std::string(name, nameLength)] = std::string(text, length);
-            return true;
-        },
-        nullptr);
+    WalkKeyValues(store, branch, name, source.view, entry.keyPath, options,
+                  [&entry](const std::string&, const char* valueName, std::uint32_t nameLength,
+                           std::uint32_t type, const std::uint8_t* data, std::uint32_t dataLength) {
+                      // The text ends at its first zero, never beyond the data read.
+                      const char* text = reinterpret_cast<const char*>(data);
+                      const void* zero = std::memchr(text, '\0', dataLength);
+                      const std::size_t length =
+                          zero ? static_cast<const char*>(zero) - text : dataLength;
+                      const std::string key(valueName, nameLength);
+                      entry.values[key] = std::string(text, length);
+                      if (type == kRegExpandSz)
+                          entry.expandableValues.insert(key);
+                      else
+                          entry.expandableValues.erase(key);
+                      return true;
+                  },
+                  nullptr);
     return entry;
 }
 
@@ -56,7 +37,8 @@ bool IsListable(const UninstallEntry& entry) {
     return entry.values.count("DisplayName") && entry.values.count("UninstallString");
 }
 
-std::string ResolveIconSource(const UninstallEntry& entry) {
-    std::string icon = IconPart(entry);
-    return icon.empty() ? CommandPart(entry) : icon;
+const std::string& ValueOf(const UninstallEntry& entry, const std::string& name) {
+    static const std::string kNone;
+    const auto found = entry.values.find(name);
+    return found == entry.values.end() ? kNone : found->second;
 }

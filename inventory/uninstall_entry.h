@@ -1,31 +1,38 @@
 #pragma once
-// One registered program: a subkey of the machine-wide Uninstall branch.
+// One registered program: a subkey of an Uninstall branch.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "actions/registry.h"
-
-constexpr char kUninstallBranch[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+#include "inventory/icon_location.h"
+#include "inventory/uninstall_source.h"
+#include "registry/key_store.h"
 
 struct UninstallEntry {
     // String values by name, in byte order of the names, case-sensitive.
     std::map<std::string, std::string> values;
-    // The subkey's path below HKEY_LOCAL_MACHINE, without outer backslashes.
+    // The names of the values stored as REG_EXPAND_SZ, whose environment
+    // references are expanded before the value is used (never for display).
+    std::set<std::string> expandableValues;
+    // Where the registration lives: its branch, and its subkey's exact name,
+    // by which it is opened and deleted.
+    UninstallSource source;
+    KeyName keyName;
+    // The branch and the subkey's name in the code page, for display.
     std::string keyPath;
-    // The cleaned icon source, set when the entry is listed.
-    std::string iconPath;
+    // The icon that stands for the program, found when the entry is listed.
+    IconLocation icon;
 };
 
 using UninstallEntries = std::vector<UninstallEntry>;
 
-// Reads the string values of a subkey of HKEY_LOCAL_MACHINE; a subkey that
-// cannot be opened gives an entry without values.
-UninstallEntry ReadUninstallEntry(KeyStore& store, const std::string& keyPath);
+// Reads the string values of the subkey `name` of the open branch `branch`;
+// a subkey that cannot be opened gives an entry without values.
+UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
+                                  const UninstallSource& source, const KeyName& name);
 // True when the entry has both "DisplayName" and "UninstallString".
 bool IsListable(const UninstallEntry& entry);
-// The file whose icon stands for the entry: the cleaned "DisplayIcon", or
-// else the program named by the cleaned "UninstallString". Lower case,
-// macros and environment references left as written.
-std::string ResolveIconSource(const UninstallEntry& entry);
+// The entry's value, or "" when it has none.
+const std::string& ValueOf(const UninstallEntry& entry, const std::string& name);

@@ -89,6 +89,15 @@ std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlat
     return Substitute(text, EnvironmentTable(platform));
 }
 
+PathExpander::PathExpander(const MacroPlatform& platform)
+    : folders_(FolderTable(platform)), environment_(EnvironmentTable(platform)) {}
+
+std::string PathExpander::Expand(const std::string& text) const {
+    // Every macro and reference begins with a percent sign.
+    if (text.find('%') == std::string::npos) return text;
+    return Substitute(Substitute(text, folders_), environment_);
+}
+
 std::string FolderOfPath(const std::string& path) {
     const auto cut = path.find_last_of("\\:");
     return cut == std::string::npos ? path : path.substr(0, cut);

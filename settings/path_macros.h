@@ -2,6 +2,7 @@
 // Folder macros such as "%ModulePath%", environment references such as
 // "%SystemRoot%", the executable's own path and text splitting.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ constexpr int kCsidlCommonAppData = 35;
 
 // The running system's platform (Windows only).
 const MacroPlatform& SystemMacroPlatform();
+
+// Both substitutions, folder macros first, with the tables built once: for a
+// run of many texts, such as every icon source of a scan.
+class PathExpander {
+public:
+    explicit PathExpander(const MacroPlatform& platform);
+    std::string Expand(const std::string& text) const;
+
+private:
+    std::map<std::string, std::string> folders_;
+    std::map<std::string, std::string> environment_;
+};
 
 std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform& platform);
 std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform);

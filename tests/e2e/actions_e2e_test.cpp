@@ -131,18 +131,29 @@ TEST_P(UninstallThroughTheHelper, RunsTheStoredCommandOnceThenRescansAndRestores
 INSTANTIATE_TEST_SUITE_P(, UninstallThroughTheHelper, testing::ValuesIn(kUninstallCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UninstallLaunch, CommandThatCannotStartStillRescansSilently) {
-    ASSERT_TRUE(WriteRegistration("Broken App", "Broken App", "C:\\no\\such\\un.exe /x"));
+TEST_F(UninstallLaunch, CommandThatCannotStartIsReportedAndStillRescans) {
+    const std::string broken = "C:\\no\\such\\un.exe /x";
+    ASSERT_TRUE(WriteRegistration("Broken App", "Broken App", broken));
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     const RemoteListView list = ProgramList(mainWindow);
-    const int broken = IndexOf(list.Column(0), "Broken App");
-    ASSERT_GE(broken, 0);
-    ASSERT_TRUE(list.Select(broken));
+    const int item = IndexOf(list.Column(0), "Broken App");
+    ASSERT_GE(item, 0);
+    ASSERT_TRUE(list.Select(item));
     // Registered after the first scan: only a rescan can list it.
     ASSERT_TRUE(WriteRegistration("New Arrival", "New Arrival", "un.exe"));
 
     ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(GetWindow(notice, GW_OWNER), mainWindow);
+    const MessageBoxContent content = ReadMessageBox(notice);
+    EXPECT_EQ(content.caption, EnglishText("_AppName"));
+    EXPECT_EQ(content.text, EnglishText("_UninstallFailed") + "\r\n\r\n" + broken);
+    EXPECT_FALSE(IsIconic(mainWindow)) << "the notice must be seen";
+    SaveScenarioScreenshot();
+    PressDialogButton(notice, IDOK);
+
     ASSERT_TRUE(WaitUntil([&] { return list.ItemCount() == 3; })) << "no rescan";
     ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow); }));
     ASSERT_TRUE(Responds(mainWindow));

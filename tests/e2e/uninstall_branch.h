@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-constexpr char kUninstallBranch[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+#include "inventory/uninstall_source.h"
+
 
 // Deletes every subkey of the branch (creating the branch if it is missing);
 // true when the branch is empty afterwards.

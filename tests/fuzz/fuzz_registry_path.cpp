@@ -1,7 +1,6 @@
 #include <cstdlib>
 
-#include "actions/registry.h"
-#include "tests/logic/memory_key_store.h"
+#include "registry/registry_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path(reinterpret_cast<const char*>(data), size);
@@ -10,11 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (SplitRegistryPath(path, root, subkey) && RootKeyName(root).empty()) std::abort();
     if (ParseRootKey(path) != kNoRoot && RootKeyName(ParseRootKey(path)).size() != path.size())
         std::abort();
-
-    // A deletion always names a subkey below a root.
-    MemoryKeyStore store;
-    if (DeleteRegistryKey(store, path) || store.deleteCalls > 0) {
-        if (!SplitRegistryPath(path, root, subkey) || subkey.empty()) std::abort();
-    }
+    // The subkey is a part of the text: never longer, never invented.
+    if (subkey.size() > path.size() || (!subkey.empty() && path.find(subkey) == std::string::npos))
+        std::abort();
     return 0;
 }

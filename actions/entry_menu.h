@@ -1,0 +1,10 @@
+#pragma once
+// The program list's context menu: every action on the selected entry, the
+// list's two views and a rescan.
+
+#include "actions/uninstall_jobs.h"
+#include "inventory/program_inventory.h"
+
+// Shows the menu at the pointer, owned by the main window, and runs the
+// chosen command.
+void ShowEntryMenu(ProgramInventory& inventory, UninstallJobs& jobs);

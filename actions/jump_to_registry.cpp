@@ -1,0 +1,15 @@
+#include "actions/jump_to_registry.h"
+
+#include "actions/registry_editor.h"
+#include "framework/input_block.h"
+#include "settings/wow64.h"
+#include "text/code_page.h"
+
+void JumpToRegistry(const ProgramInventory& inventory) {
+    const UninstallEntry* entry = inventory.SelectedEntry();
+    if (!entry) return;
+    const std::string path =
+        EditorKeyPath(entry->source, RunningUnderWow64(), AnsiFromUtf16(entry->keyName));
+    const InputBlock block(inventory.MainWindow());
+    OpenRegistryEditorAt(path, "");
+}

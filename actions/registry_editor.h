@@ -1,0 +1,22 @@
+#pragma once
+// Opens the system's registry editor at a key by typing into its key tree as
+// a user would.
+
+#include <string>
+
+// The program to start (a file name in the Windows folder) and the class of
+// its main window.
+struct EditorProgram {
+    const char* fileName;
+    const char* windowClass;
+};
+
+constexpr EditorProgram kRegistryEditor = {"regedit.exe", "regedit_regedit"};
+
+// Starts the editor, finds its window and drives its key tree to the key
+// (a root name and a subkey path) and its value list to the value. The
+// calling thread's messages keep moving through the pauses. True when the
+// whole key sequence was sent; false when the editor or one of its windows
+// was not found.
+bool OpenRegistryEditorAt(const std::string& registryPath, const std::string& valueName,
+                          const EditorProgram& editor = kRegistryEditor);

@@ -1,0 +1,22 @@
+#include "framework/worker_thread.h"
+
+#include "framework/message_wait.h"
+
+bool WorkerThread::Start(std::function<void()> work) {
+    Join();
+    work_ = std::move(work);
+    thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
+    return static_cast<bool>(thread_);
+}
+
+void WorkerThread::Join() {
+    if (!thread_) return;
+    WaitPumpingMessages(thread_.get());
+    thread_.reset();
+}
+
+DWORD WINAPI WorkerThread::Main(void* parameter) {
+    auto* self = static_cast<WorkerThread*>(parameter);
+    if (self->work_) self->work_();
+    return 0;
+}

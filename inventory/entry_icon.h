@@ -1,0 +1,17 @@
+#pragma once
+// The icon that stands for a registered program.
+
+#include <functional>
+#include <string>
+
+#include "inventory/command_program.h"
+#include "inventory/icon_location.h"
+#include "inventory/uninstall_entry.h"
+
+// The entry's "DisplayIcon" (quotes dropped, its index read, macros and
+// environment references expanded by `expand`), or, when it names no file,
+// the program its "UninstallString" starts, found as the uninstall command
+// finds it. The path comes in lower case; empty when there is neither.
+IconLocation ResolveEntryIcon(const UninstallEntry& entry,
+                              const std::function<std::string(const std::string&)>& expand,
+                              const ProgramSearch& search);

@@ -1,0 +1,39 @@
+#include "inventory/file_icons.h"
+
+#include <shellapi.h>
+
+namespace {
+
+// A failed lookup may leave an invalid handle in the record: only the result
+// tells whether the icon is real.
+UniqueIcon ShellIcon(const char* path, UINT sizeFlag) {
+    SHFILEINFOA info = {};
+    if (!SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON | sizeFlag)) return {};
+    return UniqueIcon(info.hIcon);
+}
+
+bool IsFile(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+FileIcons LoadFileIcons(const IconLocation& location) {
+    FileIcons icons;
+    const char* path = location.path.c_str();
+    // Wine's extraction answers a missing file with a stock icon; Windows'
+    // does not. Only an existing file has icons here.
+    if (location.path.empty() || !IsFile(path)) return icons;
+    // One call gives both sizes, from the file's own images.
+    HICON large = nullptr, small = nullptr;
+    if (ExtractIconExA(path, location.index, &large, &small, 1) > 0) {
+        icons.large.reset(large);
+        icons.small.reset(small);
+        if (icons) return icons;
+    }
+    icons = {};
+    icons.large = ShellIcon(path, SHGFI_LARGEICON);
+    if (icons.large) icons.small = ShellIcon(path, SHGFI_SMALLICON);
+    return icons;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A file's icons as Windows shows them.
+
+#include "framework/unique_handle.h"
+#include "inventory/icon_location.h"
+
+struct FileIcons {
+    UniqueIcon large;  // the system's large size (32 x 32 pixels)
+    UniqueIcon small;  // the system's small size (16 x 16 pixels)
+    explicit operator bool() const { return large && small; }
+};
+
+// The icon at the location's index in the file (an icon file, or a program
+// or library with icon resources; a negative index is a resource id). A file
+// without such an icon shows its type's icon; a missing file, a folder or an
+// empty path give none.
+FileIcons LoadFileIcons(const IconLocation& location);

@@ -1,0 +1,111 @@
+#include "inventory/icon_loader.h"
+
+#include <objbase.h>
+
+#include <memory>
+
+#include "framework/ui_task.h"
+
+namespace {
+
+// A batch goes back when it holds this many icons or is this old, so that the
+// list fills in steadily without a task per icon.
+constexpr std::size_t kBatchIcons = 64;
+constexpr DWORD kBatchMilliseconds = 50;
+
+// COM for the thread: the shell's icon look-ups may need it.
+class ComApartment {
+public:
+    ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~ComApartment() {
+        if (initialised_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool initialised_;
+};
+
+}  // namespace
+
+IconLoader::IconLoader(HWND window, IconDelivery deliver)
+    : window_(window), deliver_(std::make_shared<IconDelivery>(std::move(deliver))) {}
+
+IconLoader::~IconLoader() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    worker_.Join();
+    deliver_.reset();
+}
+
+void IconLoader::Load(std::vector<IconLocation> locations) {
+    if (locations.empty()) return;
+    bool start = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        queue_.insert(queue_.end(), locations.begin(), locations.end());
+        start = !running_;
+        running_ = true;
+    }
+    if (start && !worker_.Start([this] { Run(); })) {
+        // No thread: load here, at once.
+        Run();
+    }
+}
+
+bool IconLoader::Busy() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return running_;
+}
+
+void IconLoader::Run() {
+    ComApartment com;
+    std::vector<LoadedIcons> batch;
+    DWORD batchStart = GetTickCount();
+    for (;;) {
+        IconLocation location;
+        bool empty = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            empty = queue_.empty() || stopping_;
+            if (!empty) {
+                location = std::move(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        if (empty) {
+            // Busy until the last batch is on its way, so that whoever waits
+            // for the loader finds every icon handed over.
+            const bool delivered = Deliver(batch);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!delivered || queue_.empty() || stopping_) {
+                running_ = false;
+                return;
+            }
+            batchStart = GetTickCount();
+            continue;
+        }
+        FileIcons icons = LoadFileIcons(location);
+        batch.push_back({std::move(location), std::move(icons)});
+        if (batch.size() >= kBatchIcons || GetTickCount() - batchStart >= kBatchMilliseconds) {
+            Deliver(batch);
+            batchStart = GetTickCount();
+        }
+    }
+}
+
+bool IconLoader::Deliver(std::vector<LoadedIcons>& batch) {
+    if (batch.empty()) return true;
+    auto shared = std::make_shared<std::vector<LoadedIcons>>(std::move(batch));
+    batch.clear();
+    // The loader may be gone by the time the task runs.
+    const std::weak_ptr<IconDelivery> deliver = deliver_;
+    return PostUiTask(window_, [shared, deliver] {
+        if (const auto alive = deliver.lock()) (*alive)(std::move(*shared));
+    });
+}

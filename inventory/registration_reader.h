@@ -1,0 +1,25 @@
+#pragma once
+// Reads the registrations of every source into entries, for the scan.
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "inventory/uninstall_entry.h"
+#include "inventory/uninstall_source.h"
+#include "registry/key_store.h"
+
+struct RegistrationObserver {
+    // Once, before the first entry: how many subkeys will be read.
+    std::function<void(std::size_t total)> onTotal;
+    // For each subkey read, in order: its entry and how many were read so far.
+    std::function<void(UninstallEntry&& entry, std::size_t done)> onEntry;
+};
+
+// Lists the names of every source's subkeys, in source order and the
+// registry's order within a source, then reads each into an entry. A source
+// that cannot be opened has no registrations; a name that cannot address
+// exactly one key is passed over; a subkey gone by the time it is read gives
+// an entry without values.
+void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sources,
+                       const RegistrationObserver& observer);

@@ -1,0 +1,82 @@
+// A file's icons from the real shell and icon files, as the program list and
+// the details panel show them.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "inventory/file_icons.h"
+#include "tests/wine/wine_test_support.h"
+
+namespace {
+
+std::string WindowsFile(const char* name) {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + "\\" + name;
+}
+
+// The icon's pixels drawn at the size over white, so that two icons can be
+// told apart (or found equal) by what they show.
+std::vector<DWORD> Pixels(HICON icon, int size) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    RECT all = {0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
+                              static_cast<const DWORD*>(bits) + size * size);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+TEST(FileIcons, ProgramsAndLibrariesGiveTheIconAtTheIndex) {
+    const FileIcons notepad = LoadFileIcons({WindowsFile("notepad.exe"), 0});
+    ASSERT_TRUE(notepad);
+    const std::string shell32 = WindowsFile("system32\\shell32.dll");
+    const FileIcons first = LoadFileIcons({shell32, 0});
+    const FileIcons fourth = LoadFileIcons({shell32, 3});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(fourth);
+    EXPECT_NE(Pixels(first.large.get(), 32), Pixels(fourth.large.get(), 32));
+    // A negative index names the icon by its resource id.
+    EXPECT_TRUE(LoadFileIcons({shell32, -1}));
+}
+
+// The shell gives an icon file a generic document icon; the program shows the
+// file's own image, as Windows does.
+TEST(FileIcons, AnIconFileShowsItsOwnImage) {
+    const std::string file = FixturePath("..\\..\\resources\\help.ico");
+    const FileIcons icons = LoadFileIcons({file, 0});
+    ASSERT_TRUE(icons) << file;
+    HICON own = static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 32, 32,
+                                              LR_LOADFROMFILE));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Pixels(icons.large.get(), 32), Pixels(own, 32));
+    DestroyIcon(own);
+}
+
+TEST(FileIcons, FilesWithoutIconsShowTheirTypeAndMissingOnesNone) {
+    TempFolder folder;
+    folder.Write("readme.txt", "text");
+    EXPECT_TRUE(LoadFileIcons({folder.File("readme.txt"), 0}));
+    for (const std::string& path :
+         {folder.File("missing.exe"), folder.Path(), std::string(), std::string("%SystemRoot%\\notepad.exe"),
+          WindowsFile("notepad.exe") + "\" /x"})
+        EXPECT_FALSE(LoadFileIcons({path, 0})) << path;
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The real main window in this process, over Wine's registry: after a first
+// scan and after rescans, its program list, image lists and details agree with
+// the registrations, and a rescan adds only icons it has not seen.
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/main_dialog.h"
+#include "framework/message_wait.h"
+#include "inventory/inventory_scan.h"
+#include "inventory/program_list.h"
+#include "resources/resource_ids.h"
+#include "tests/e2e/uninstall_branch.h"
+#include "tests/wine/wine_test_support.h"
+
+namespace {
+
+std::string WindowsFile(const char* name) {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    return std::string(windows) + "\\" + name;
+}
+
+struct Registration {
+    const char* key;
+    const char* displayName;
+    std::string command;
+    std::string icon;  // empty: no DisplayIcon
+    bool expandableIcon = false;
+};
+
+int ItemImage(HWND list, int item) {
+    LVITEMA record = {};
+    record.mask = LVIF_IMAGE;
+    record.iItem = item;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&record));
+    return record.iImage;
+}
+
+std::string CellText(HWND list, int item, int column) {
+    char text[1024] = {};
+    LVITEMA record = {};
+    record.iSubItem = column;
+    record.pszText = text;
+    record.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&record));
+    return text;
+}
+
+HIMAGELIST ImageList(HWND list, int which) {
+    return reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, which, 0));
+}
+
+class InventoryWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(ClearUninstallBranch());
+        // An uninstaller at a path with spaces, whose quoted command is the
+        // most common form: its icon is the program's own.
+        vendor_ = std::make_unique<TempFolder>();
+        uninstaller_ = vendor_->File("Program With Spaces.exe");
+        ASSERT_TRUE(CopyFileA(WindowsFile("regedit.exe").c_str(), uninstaller_.c_str(), FALSE));
+        iconFile_ = vendor_->File("own.ico");
+        ASSERT_TRUE(CopyFileA(FixturePath("..\\..\\resources\\help.ico").c_str(), iconFile_.c_str(),
+                              FALSE));
+    }
+    void TearDown() override {
+        if (dialog_ && dialog_->Handle()) DestroyWindow(dialog_->Handle());
+        dialog_.reset();
+        ClearUninstallBranch();
+    }
+
+    std::vector<Registration> Registrations() const {
+        const std::string notepad = WindowsFile("notepad.exe");
+        return {
+            {"A Notepad", "Notepad one", "un.exe", notepad},
+            {"B Notepad quoted", "Notepad two", "un.exe", "\"" + notepad + "\",0"},
+            {"C Expandable", "Registry editor", "un.exe", "%SystemRoot%\\regedit.exe", true},
+            {"D Icon file", "Own icon file", "un.exe", iconFile_ + ",0"},
+            {"E Missing", "Missing icon", "un.exe", "C:\\no\\such\\file.exe,0"},
+            {"F Quoted command", "Command's program", "\"" + uninstaller_ + "\" /S", ""},
+            {"G Msi", "Windows Installer", "MsiExec.exe /X{00000000-0000-0000-0000-000000000001}",
+             ""},
+        };
+    }
+
+    void Write(const Registration& r) {
+        std::vector<RegistryValue> values = {StringValue("DisplayName", r.displayName),
+                                             StringValue("UninstallString", r.command),
+                                             StringValue("Publisher", std::string(r.key) + " Ltd")};
+        if (!r.icon.empty())
+            values.push_back(r.expandableIcon ? ExpandValue("DisplayIcon", r.icon)
+                                              : StringValue("DisplayIcon", r.icon));
+        ASSERT_TRUE(WriteUninstallKey(r.key, values));
+    }
+
+    // Creates the main window, which scans while it initialises, and waits
+    // for its icons.
+    void Open() {
+        dialog_ = std::make_unique<MainDialog>();
+        ASSERT_NE(dialog_->CreateModeless(IDD_MAIN_DIALOG, nullptr), nullptr);
+        list_ = dialog_->ProgramList();
+        WaitForIcons();
+    }
+
+    void Rescan() {
+        ScanInventory(dialog_->Inventory());
+        WaitForIcons();
+    }
+
+    void WaitForIcons() {
+        for (int i = 0; i < 500 && dialog_->Inventory().LoadingIcons(); ++i)
+            PausePumpingMessages(20);
+        ASSERT_FALSE(dialog_->Inventory().LoadingIcons());
+        PausePumpingMessages(50);  // the last batch's task
+    }
+
+    std::vector<std::string> ItemTexts() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < ItemCount(list_); ++i) texts.push_back(CellText(list_, i, 0));
+        return texts;
+    }
+
+    std::map<std::string, int> ImagesByName() const {
+        std::map<std::string, int> images;
+        for (int i = 0; i < ItemCount(list_); ++i) images[CellText(list_, i, 0)] = ItemImage(list_, i);
+        return images;
+    }
+
+    // The text of the details row of the value, or "".
+    std::string DetailsValue(const std::string& name) const {
+        const HWND details = GetDlgItem(dialog_->Handle(), IDC_DETAILS_LIST);
+        for (int i = 0; i < ItemCount(details); ++i)
+            if (CellText(details, i, 0) == name) return CellText(details, i, 1);
+        return {};
+    }
+
+    int ImageCount(int which) const { return ImageList_GetImageCount(ImageList(list_, which)); }
+
+    std::unique_ptr<MainDialog> dialog_;
+    HWND list_ = nullptr;
+    std::unique_ptr<TempFolder> vendor_;
+    std::string uninstaller_;
+    std::string iconFile_;
+};
+
+TEST_F(InventoryWindow, ListImagesAndDetailsAgreeWithTheRegistry) {
+    for (const Registration& r : Registrations()) Write(r);
+    ASSERT_TRUE(WriteUninstallKey("H Unlisted", {StringValue("DisplayName", "Unlisted")}));
+    Open();
+
+    std::vector<std::string> names;
+    for (const Registration& r : Registrations()) names.push_back(r.displayName);
+    EXPECT_EQ(ItemTexts(), names);
+
+    // One image for each source that has an icon: the two notepad entries
+    // share one, the missing file shows the default icon.
+    const std::map<std::string, int> images = ImagesByName();
+    EXPECT_EQ(images.at("Notepad one"), images.at("Notepad two"));
+    EXPECT_EQ(images.at("Missing icon"), kDefaultIconIndex);
+    std::set<int> distinct;
+    for (const auto& [name, image] : images)
+        if (name != "Missing icon") {
+            EXPECT_NE(image, kDefaultIconIndex) << name;
+            distinct.insert(image);
+        }
+    EXPECT_EQ(distinct.size(), 5u);
+    EXPECT_EQ(ImageCount(LVSIL_NORMAL), 6);
+    EXPECT_EQ(ImageCount(LVSIL_SMALL), 6);
+
+    // The details of an item are its registration's string values, in byte
+    // order of their names, with its icon.
+    SelectItem(list_, 2);
+    const HWND details = GetDlgItem(dialog_->Handle(), IDC_DETAILS_LIST);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < ItemCount(details); ++i)
+        rows.emplace_back(CellText(details, i, 0), CellText(details, i, 1));
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
+                        {"DisplayIcon", "%SystemRoot%\\regedit.exe"},
+                        {"DisplayName", "Registry editor"},
+                        {"Publisher", "C Expandable Ltd"},
+                        {"UninstallString", "un.exe"}}));
+    EXPECT_NE(SendDlgItemMessageA(dialog_->Handle(), IDC_DETAILS_ICON, STM_GETICON, 0, 0), 0);
+}
+
+TEST_F(InventoryWindow, RescansFollowTheRegistryAndAddOnlyNewIcons) {
+    for (const Registration& r : Registrations()) Write(r);
+    Open();
+    const std::map<std::string, int> first = ImagesByName();
+    const int images = ImageCount(LVSIL_NORMAL);
+    SelectItem(list_, 3);
+
+    Rescan();
+    EXPECT_EQ(ImagesByName(), first);
+    EXPECT_EQ(ImageCount(LVSIL_NORMAL), images);
+    EXPECT_EQ(ImageCount(LVSIL_SMALL), images);
+    EXPECT_EQ(SelectedItem(list_), 3);
+
+    // One registration goes, one with an icon not seen before comes.
+    ASSERT_TRUE(ClearUninstallBranch());
+    std::vector<Registration> now = Registrations();
+    now.erase(now.begin() + 1);
+    now.push_back({"Z New", "Newcomer", "un.exe", WindowsFile("system32\\shell32.dll") + ",3"});
+    for (const Registration& r : now) Write(r);
+    Rescan();
+
+    std::vector<std::string> names;
+    for (const Registration& r : now) names.push_back(r.displayName);
+    EXPECT_EQ(ItemTexts(), names);
+    EXPECT_EQ(ImageCount(LVSIL_NORMAL), images + 1);
+    EXPECT_EQ(ImageCount(LVSIL_SMALL), images + 1);
+    const std::map<std::string, int> after = ImagesByName();
+    EXPECT_EQ(after.at("Newcomer"), images);
+    for (const auto& [name, image] : after)
+        if (name != "Newcomer") EXPECT_EQ(image, first.at(name)) << name;
+    EXPECT_EQ(SelectedItem(list_), 3);
+    // The details follow the entry now at that index.
+    EXPECT_EQ(DetailsValue("DisplayName"), now[3].displayName);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "inventory/entry_icon.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/logic/fake_program_search.h"
+
+namespace {
+
+// Expands the one reference the cases use, as the path macros would.
+std::string Expand(const std::string& text) {
+    const std::string reference = "%SystemRoot%";
+    const auto at = text.find(reference);
+    return at == std::string::npos ? text : text.substr(0, at) + "C:\\Windows" +
+                                                text.substr(at + reference.size());
+}
+
+TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
+    FakeProgramSearch files;
+    files.AddFile("C:\\Windows\\System32\\msiexec.exe");
+    files.AddFile("C:\\Program Files\\App\\uninst.exe");
+    files.AddFile("C:\\Program Files\\Two Words\\un.exe");
+    const struct {
+        const char* command;
+        const char* displayIcon;  // nullptr: the value is absent
+        const char* path;
+        int index;
+    } cases[] = {
+        // The most common command: a quoted path with spaces and arguments.
+        {"\"C:\\Program Files\\App\\uninst.exe\" /x", nullptr, "c:\\program files\\app\\uninst.exe", 0},
+        // Unquoted with spaces: the first text that names a file.
+        {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "c:\\program files\\two words\\un.exe", 0},
+        {"MsiExec.exe /X{1234}", nullptr, "c:\\windows\\system32\\msiexec.exe", 0},
+        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "c:\\windows\\system32\\msiexec.exe", 0},
+        {"C:\\no\\such.exe", nullptr, "", 0},
+        {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0", "c:\\program files\\app\\app.exe", 0},
+        {"un.exe", "C:\\App\\App.ico,1", "c:\\app\\app.ico", 1},
+        {"un.exe", "\"C:\\App\\App.exe\",-101", "c:\\app\\app.exe", -101},
+        {"un.exe", "%SystemRoot%\\Sys.exe,2", "c:\\windows\\sys.exe", 2},
+        {"un.exe", "C:\\a,b\\App.exe", "c:\\a,b\\app.exe", 0},
+        // A DisplayIcon of only blanks and quotes names nothing: the command decides.
+        {"MsiExec.exe /X{1}", " \" \"", "c:\\windows\\system32\\msiexec.exe", 0},
+    };
+    for (const auto& c : cases) {
+        UninstallEntry entry;
+        entry.values["UninstallString"] = c.command;
+        if (c.displayIcon) entry.values["DisplayIcon"] = c.displayIcon;
+        const IconLocation icon = ResolveEntryIcon(entry, Expand, files);
+        EXPECT_EQ(icon.path, c.path) << c.command << " | " << (c.displayIcon ? c.displayIcon : "-");
+        EXPECT_EQ(icon.index, c.index) << c.command;
+    }
+    EXPECT_EQ(ResolveEntryIcon(UninstallEntry{}, Expand, files).path, "");
+}
+
+// A 64-bit registration's files are where a 64-bit program sees them.
+TEST(ResolveEntryIcon, PathsLeadWhereTheSearchMapsThem) {
+    FakeProgramSearch files;
+    files.mapFrom = "C:\\Windows\\System32\\";
+    files.mapTo = "C:\\Windows\\Sysnative\\";
+    files.AddFile("C:\\Windows\\Sysnative\\msiexec.exe");
+    UninstallEntry msi;
+    msi.values["UninstallString"] = "MsiExec.exe /X{1}";
+    EXPECT_EQ(ResolveEntryIcon(msi, Expand, files).path, "c:\\windows\\sysnative\\msiexec.exe");
+    UninstallEntry icon;
+    icon.values["UninstallString"] = "un.exe";
+    icon.values["DisplayIcon"] = "%SystemRoot%\\System32\\app.exe,3";
+    EXPECT_EQ(ResolveEntryIcon(icon, Expand, files).path, "c:\\windows\\sysnative\\app.exe");
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Reading the registrations of every source, held against every registry
+// fixture: the in-memory store, and Wine's real registry.
+
+#include <gtest/gtest.h>
+
+#include "inventory/registration_reader.h"
+#include "tests/registry/registry_fixture.h"
+#include "tests/registry/store_decorators.h"
+#include "text/code_page.h"
+
+namespace {
+
+const KeyName kBranch = kUninstallBranchName;
+const KeyName kUserBranch = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+KeyName In(const KeyName& branch, const KeyName& name) { return branch + u"\\" + name; }
+
+class RegistrationReader : public testing::TestWithParam<RegistryFixtureKind> {
+protected:
+    void SetUp() override {
+        fixture = GetParam().make();
+        ClearBranches();
+    }
+    void TearDown() override { ClearBranches(); }
+
+    void ClearBranches() {
+        for (RegistryView view : {RegistryView::k32, RegistryView::k64})
+            fixture->Remove(kLocalMachine, view, kBranch);
+        fixture->Remove(kCurrentUser, RegistryView::kDefault, kUserBranch);
+    }
+
+    // The view the program reads the machine's branch in on this system.
+    RegistryView MachineView() const {
+        return fixture->Wow64() ? RegistryView::k32 : RegistryView::kDefault;
+    }
+
+    void Register(RootKey root, RegistryView view, const KeyName& name,
+                  const std::string& displayName) {
+        const KeyName& branch = root == kCurrentUser ? kUserBranch : kBranch;
+        fixture->AddString(root, view, In(branch, name), "DisplayName", displayName);
+        fixture->AddString(root, view, In(branch, name), "UninstallString", "un.exe");
+    }
+
+    std::vector<UninstallEntry> Read(KeyStore& store, std::size_t* total = nullptr) {
+        std::vector<UninstallEntry> entries;
+        std::size_t counted = 0;
+        ReadRegistrations(store, UninstallSources(fixture->Wow64()),
+                          {[&](std::size_t all) { counted = all; },
+                           [&](UninstallEntry&& entry, std::size_t done) {
+                               entries.push_back(std::move(entry));
+                               EXPECT_EQ(done, entries.size());
+                           }});
+        if (total) *total = counted;
+        return entries;
+    }
+    std::vector<UninstallEntry> Read() { return Read(fixture->Store()); }
+
+    static std::vector<std::string> DisplayNames(const std::vector<UninstallEntry>& entries) {
+        std::vector<std::string> names;
+        for (const UninstallEntry& entry : entries) names.push_back(ValueOf(entry, "DisplayName"));
+        return names;
+    }
+
+    std::unique_ptr<RegistryFixture> fixture;
+};
+
+TEST_P(RegistrationReader, ListsEverySourceInOrderEachWithItsOwnValues) {
+    Register(kLocalMachine, MachineView(), u"Beta", "Beta");
+    Register(kLocalMachine, MachineView(), u"Alpha", "Alpha 32");
+    Register(kCurrentUser, RegistryView::kDefault, u"Mine", "Per-user");
+    std::vector<std::string> expected = {"Alpha 32", "Beta", "Per-user"};
+    if (fixture->Wow64()) {
+        Register(kLocalMachine, RegistryView::k64, u"Only64", "Only 64");
+        Register(kLocalMachine, RegistryView::k64, u"Alpha", "Alpha 64");
+        expected.insert(expected.begin(), {"Alpha 64", "Only 64"});
+    }
+    std::size_t total = 0;
+    CountingStore store(fixture->Store());
+    const std::vector<UninstallEntry> entries = Read(store, &total);
+    EXPECT_EQ(DisplayNames(entries), expected);
+    EXPECT_EQ(total, expected.size());
+    EXPECT_EQ(store.openKeys, 0);
+
+    const UninstallEntry& user = entries.back();
+    EXPECT_EQ(user.source.root, kCurrentUser);
+    EXPECT_EQ(user.keyName, u"Mine");
+    if (fixture->Wow64()) {
+        EXPECT_EQ(entries[0].source.view, RegistryView::k64);
+        EXPECT_EQ(entries[2].source.view, RegistryView::k32);
+        EXPECT_EQ(entries[0].keyName, entries[2].keyName);
+    }
+    EXPECT_EQ(entries[entries.size() - 2].keyPath, std::string(kUninstallBranch) + "\\Beta");
+}
+
+// A name the platform's texts cannot carry whole would open another key: the
+// branch itself for a name that begins with a zero, a sibling for one cut short.
+TEST_P(RegistrationReader, NamesThatCannotBeAddressedAreNeverRead) {
+    const RegistryView view = MachineView();
+    fixture->AddString(kLocalMachine, view, kBranch, "DisplayName", "The branch itself");
+    fixture->AddString(kLocalMachine, view, kBranch, "UninstallString", "branch.exe");
+    Register(kLocalMachine, view, u"Evil", "Evil");
+    Register(kLocalMachine, view, u"Zed", "Zed");
+    fixture->AddRawSubkey(kLocalMachine, view, kBranch, KeyName(u"\0Lead", 5));
+    fixture->AddRawSubkey(kLocalMachine, view, kBranch, KeyName(u"Evil\0Name", 9));
+    std::size_t total = 0;
+    const std::vector<UninstallEntry> entries = Read(fixture->Store(), &total);
+    EXPECT_EQ(DisplayNames(entries), (std::vector<std::string>{"Evil", "Zed"}));
+    EXPECT_EQ(total, 2u);
+}
+
+TEST_P(RegistrationReader, NamesOutsideTheCodePageAreEachReadOnceFromTheirOwnKey) {
+    Register(kLocalMachine, MachineView(), u"App?", "Question mark");
+    Register(kLocalMachine, MachineView(), u"App\u4e2d", "Chinese");
+    const std::vector<UninstallEntry> entries = Read();
+    EXPECT_EQ(DisplayNames(entries), (std::vector<std::string>{"Question mark", "Chinese"}));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].keyName, u"App\u4e2d");
+    EXPECT_EQ(entries[1].keyPath.substr(entries[1].keyPath.size() - 4), "App?");
+}
+
+TEST_P(RegistrationReader, ASubkeyGoneBeforeItIsReadIsPassedOverAndTheScanGoesOn) {
+    for (const char16_t* name : {u"A", u"Gone", u"Z"})
+        Register(kLocalMachine, MachineView(), name, AnsiFromUtf16(name));
+    InterceptingStore store(fixture->Store(), [&](const KeyName& path) {
+        if (path == u"Gone") fixture->Remove(kLocalMachine, MachineView(), In(kBranch, u"Gone"));
+    });
+    const std::vector<UninstallEntry> entries = Read(store);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[1].values.empty());
+    EXPECT_EQ(ValueOf(entries[2], "DisplayName"), "Z");
+}
+
+TEST_P(RegistrationReader, AnEntryHoldsItsStringValuesOnlyInByteOrder) {
+    const KeyName key = In(kBranch, u"App");
+    const RegistryView view = MachineView();
+    fixture->AddString(kLocalMachine, view, key, "displayname", "lower");
+    fixture->AddString(kLocalMachine, view, key, "DisplayName", "App");
+    fixture->AddString(kLocalMachine, view, key, "", "default");
+    fixture->AddValue(kLocalMachine, view, key, "DisplayIcon", kRegExpandSz,
+                      std::string("%SystemRoot%\\a.exe\0junk", 24));
+    fixture->AddValue(kLocalMachine, view, key, "NoTerminator", kRegSz, "abc");
+    fixture->AddValue(kLocalMachine, view, key, "Size", kRegDword, std::string("\x10\0\0\0", 4));
+    fixture->AddValue(kLocalMachine, view, key, "Blob", kRegBinary, "xyz");
+    fixture->AddValue(kLocalMachine, view, key, "Multi", kRegMultiSz, std::string("a\0b\0\0", 5));
+
+    const std::vector<UninstallEntry> entries = Read();
+    ASSERT_EQ(entries.size(), 1u);
+    using Values = std::vector<std::pair<const std::string, std::string>>;
+    EXPECT_EQ(Values(entries[0].values.begin(), entries[0].values.end()),
+              (Values{{"", "default"},
+                      {"DisplayIcon", "%SystemRoot%\\a.exe"},
+                      {"DisplayName", "App"},
+                      {"NoTerminator", "abc"},
+                      {"displayname", "lower"}}));
+    EXPECT_EQ(entries[0].expandableValues, std::set<std::string>{"DisplayIcon"});
+    EXPECT_FALSE(IsListable(entries[0]));  // no UninstallString
+}
+
+TEST_P(RegistrationReader, NoBranchesMeanNoRegistrations) {
+    std::size_t total = 99;
+    EXPECT_TRUE(Read(fixture->Store(), &total).empty());
+    EXPECT_EQ(total, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RegistrationReader, testing::ValuesIn(RegistryFixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

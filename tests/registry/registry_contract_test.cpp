@@ -1,0 +1,236 @@
+// What the registry logic promises, held against every registry fixture: the
+// in-memory store natively and under Wine, and Wine's real registry.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "registry/key_tree_deletion.h"
+#include "registry/key_walk.h"
+#include "tests/registry/registry_fixture.h"
+#include "tests/registry/store_decorators.h"
+
+namespace {
+
+constexpr RootKey kRoot = kCurrentUser;
+constexpr RegistryView kView = RegistryView::kDefault;
+const KeyName kTestRoot = u"Software\\UninstallerContractTests";
+
+KeyName Below(const KeyName& path) { return kTestRoot + u"\\" + path; }
+
+class RegistryContract : public testing::TestWithParam<RegistryFixtureKind> {
+protected:
+    void SetUp() override {
+        fixture = GetParam().make();
+        fixture->Remove(kRoot, kView, kTestRoot);
+        fixture->AddKey(kRoot, kView, kTestRoot);
+    }
+    void TearDown() override { fixture->Remove(kRoot, kView, kTestRoot); }
+
+    bool Exists(const KeyName& path) { return fixture->Exists(kRoot, kView, Below(path)); }
+
+    // "key:value" for every value the walker visits, sorted (the registry's
+    // order of values is its own).
+    std::vector<std::string> Walk(KeyStore& store, const WalkOptions& options,
+                                  bool* finished = nullptr) {
+        std::vector<std::string> seen;
+        const OpenedKey root(store, kRoot, kTestRoot, kView);
+        const bool done = WalkKeyValues(
+            store, root.Get(), u"App", kView, "App", options,
+            [&](const std::string& key, const char* name, std::uint32_t, std::uint32_t,
+                const std::uint8_t*, std::uint32_t) {
+                seen.push_back(key + ":" + name);
+                return true;
+            },
+            nullptr);
+        if (finished) *finished = done;
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    }
+
+    RegistryStatus Delete(KeyStore& store, const KeyName& name) {
+        const OpenedKey root(store, kRoot, kTestRoot, kView);
+        return DeleteKeyTree(store, root.Get(), name, kView);
+    }
+
+    std::unique_ptr<RegistryFixture> fixture;
+};
+
+TEST_P(RegistryContract, SubkeysAreListedByTheirExactNamesInTheRegistrysOrder) {
+    const KeyName longest(255, u'L');
+    const KeyName zeroInside(u"Evil\0Name", 9);
+    for (const KeyName& name : {KeyName(u"b"), longest, KeyName(u"App?"), KeyName(u"App\u4e2d"),
+                                KeyName(u"A"), KeyName(u"Evil")})
+        fixture->AddKey(kRoot, kView, Below(u"List\\" + name));
+    fixture->AddRawSubkey(kRoot, kView, Below(u"List"), zeroInside);
+
+    std::vector<KeyName> names;
+    const OpenedKey list(fixture->Store(), kRoot, Below(u"List"), kView);
+    ASSERT_TRUE(list);
+    EnumerateSubkeys(fixture->Store(), list.Get(), [&](const KeyName& name) {
+        names.push_back(name);
+        return true;
+    });
+    // Sorted by upper-case characters, a name holding a zero by its whole length.
+    const std::vector<KeyName> expected = {u"A",  u"App?", u"App\u4e2d", u"b",
+                                           u"Evil", zeroInside, longest};
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(IsAddressableKeyName(zeroInside));
+    EXPECT_TRUE(IsAddressableKeyName(longest));
+}
+
+TEST_P(RegistryContract, WalkerFiltersTypesRecursesAndSkipsExcludedKeys) {
+    fixture->AddString(kRoot, kView, Below(u"App"), "Name", "App");
+    fixture->AddValue(kRoot, kView, Below(u"App"), "Count", kRegDword, std::string(4, '\1'));
+    fixture->AddValue(kRoot, kView, Below(u"App"), "Path", kRegExpandSz,
+                      std::string("%SystemRoot%", 13));
+    fixture->AddString(kRoot, kView, Below(u"App\\Sub"), "Inner", "1");
+    fixture->AddString(kRoot, kView, Below(u"App\\Sub\\Deep"), "Deeper", "2");
+    fixture->AddString(kRoot, kView, Below(u"App\\TEMP"), "Hidden", "3");
+    fixture->AddString(kRoot, kView, Below(u"App\\Temporary"), "Hidden", "4");
+    CountingStore store(fixture->Store());
+    using Seen = std::vector<std::string>;
+
+    WalkOptions options;
+    EXPECT_EQ(Walk(store, options), (Seen{"App:Count", "App:Name", "App:Path"}));
+    options.acceptedTypes = {kRegSz, kRegExpandSz};
+    EXPECT_EQ(Walk(store, options), (Seen{"App:Name", "App:Path"}));
+    options.recurse = true;
+    options.exclusions = {"Temp"};
+    EXPECT_EQ(Walk(store, options),
+              (Seen{"App:Name", "App:Path", "App\\Sub:Inner", "App\\Sub\\Deep:Deeper"}));
+    options.exclusions = {"app"};  // the key itself: skipped, which counts as done
+    bool finished = false;
+    EXPECT_TRUE(Walk(store, options, &finished).empty());
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(store.openKeys, 0);
+}
+
+TEST_P(RegistryContract, WalkerStopsWhenAVisitorSaysSoAndClosesEveryKey) {
+    fixture->AddString(kRoot, kView, Below(u"App"), "Name", "App");
+    fixture->AddString(kRoot, kView, Below(u"App\\Sub"), "Inner", "1");
+    fixture->AddString(kRoot, kView, Below(u"App\\Sub\\Deep"), "Deeper", "2");
+    CountingStore store(fixture->Store());
+    const OpenedKey root(store, kRoot, kTestRoot, kView);
+    WalkOptions options;
+    options.recurse = true;
+
+    std::vector<std::string> keys;
+    EXPECT_FALSE(WalkKeyValues(
+        store, root.Get(), u"App", kView, "App", options,
+        [&](const std::string& key, const char*, std::uint32_t, std::uint32_t, const std::uint8_t*,
+            std::uint32_t) {
+            keys.push_back(key);
+            return key != "App\\Sub";
+        },
+        nullptr));
+    EXPECT_EQ(keys, (std::vector<std::string>{"App", "App\\Sub"}));
+
+    std::vector<std::string> subkeys;
+    EXPECT_FALSE(WalkKeyValues(store, root.Get(), u"App", kView, "App", options, nullptr,
+                               [&](const std::string& path, const KeyName& name) {
+                                   subkeys.push_back(path);
+                                   return name != u"Deep";
+                               }));
+    EXPECT_EQ(subkeys, (std::vector<std::string>{"App\\Sub", "App\\Sub\\Deep"}));
+    EXPECT_TRUE(WalkKeyValues(store, root.Get(), u"Missing", kView, "Missing", options, nullptr,
+                              nullptr));
+    EXPECT_EQ(store.openKeys, 1);  // the root, closed when the test ends
+}
+
+// A value that outgrows the buffer the key's measure gave is read again at the
+// size the registry reports, not taken for the end of the values; so is a name
+// longer than the first buffer (up to 510 bytes for 255 double-byte
+// characters, and longer).
+TEST_P(RegistryContract, ValuesAreReadWholeHoweverLargeTheyGrew) {
+    const std::string longName(1000, 'N');
+    const std::string bigText(100000, 'x');
+    fixture->AddString(kRoot, kView, Below(u"App"), "Small", "s");
+    fixture->AddString(kRoot, kView, Below(u"App"), "Big", bigText);
+    fixture->AddString(kRoot, kView, Below(u"App"), longName, "long name");
+    fixture->AddString(kRoot, kView, Below(u"App"), "Tail", "t");
+    UnderReportingStore store(fixture->Store());
+
+    std::map<std::string, std::size_t> sizes;
+    const OpenedKey root(store, kRoot, kTestRoot, kView);
+    EXPECT_TRUE(WalkKeyValues(store, root.Get(), u"App", kView, "App", {},
+                              [&](const std::string&, const char* name, std::uint32_t nameLength,
+                                  std::uint32_t, const std::uint8_t*, std::uint32_t dataLength) {
+                                  sizes[std::string(name, nameLength)] = dataLength;
+                                  return true;
+                              },
+                              nullptr));
+    EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{
+                         {"Big", bigText.size() + 1}, {"Small", 2}, {"Tail", 2}, {longName, 10}}));
+}
+
+TEST_P(RegistryContract, DeletingATreeTakesExactlyThatKeyAndEverythingBelow) {
+    fixture->AddString(kRoot, kView, Below(u"App"), "DisplayName", "App");
+    fixture->AddString(kRoot, kView, Below(u"App\\Sub\\Deeper"), "v", "1");
+    fixture->AddKey(kRoot, kView, Below(u"App\\Other"));
+    for (const KeyName& sibling : {KeyName(u"Ap"), KeyName(u"App 2"), KeyName(u"AppX")})
+        fixture->AddString(kRoot, kView, Below(sibling), "v", "keep");
+    CountingStore store(fixture->Store());
+
+    EXPECT_EQ(Delete(store, u"App"), kRegistryOk);
+    EXPECT_FALSE(Exists(u"App"));
+    EXPECT_EQ(fixture->SubkeyNames(kRoot, kView, kTestRoot),
+              (std::vector<KeyName>{u"Ap", u"App 2", u"AppX"}));
+    EXPECT_EQ(store.deletions, 4);
+    EXPECT_EQ(Delete(store, u"App"), kRegistryNotFound);
+    EXPECT_EQ(store.openKeys, 0);
+}
+
+TEST_P(RegistryContract, ATreeWithANameThatCannotBeAddressedIsLeftWhole) {
+    const KeyName zeroFirst(u"\0Lead", 5);
+    const KeyName zeroInside(u"Sub\0Tail", 8);
+    fixture->AddString(kRoot, kView, Below(u"App"), "DisplayName", "App");
+    fixture->AddKey(kRoot, kView, Below(u"App\\Sub"));
+    fixture->AddKey(kRoot, kView, Below(u"App\\Zed"));
+    fixture->AddRawSubkey(kRoot, kView, Below(u"App"), zeroInside);
+    fixture->AddRawSubkey(kRoot, kView, kTestRoot, zeroFirst);
+    CountingStore store(fixture->Store());
+
+    EXPECT_EQ(Delete(store, u"App"), kRegistryInvalidName);
+    EXPECT_EQ(store.deletions, 0);
+    EXPECT_EQ(fixture->SubkeyNames(kRoot, kView, Below(u"App")),
+              (std::vector<KeyName>{u"Sub", zeroInside, u"Zed"}));
+    // Names that would address the parent or a path are refused outright.
+    for (const KeyName& name : {KeyName(), KeyName(u"App\\Sub"), zeroFirst, KeyName(256, u'L')})
+        EXPECT_EQ(Delete(store, name), kRegistryInvalidName);
+    EXPECT_EQ(store.deletions, 0);
+    EXPECT_TRUE(Exists(u"App\\Sub"));
+    EXPECT_EQ(store.openKeys, 0);
+}
+
+TEST_P(RegistryContract, DeletingADeepTreeNeedsNoDeepStack) {
+    KeyName path = u"Deep";
+    for (int level = 0; level < 200; ++level) path += u"\\Level";
+    fixture->AddString(kRoot, kView, Below(path), "v", "bottom");
+    EXPECT_EQ(Delete(fixture->Store(), u"Deep"), kRegistryOk);
+    EXPECT_FALSE(Exists(u"Deep"));
+}
+
+TEST_P(RegistryContract, ALinkBelowTheKeyIsDeletedButNotFollowed) {
+    fixture->AddString(kRoot, kView, Below(u"Victim\\Inner"), "v", "keep");
+    fixture->AddKey(kRoot, kView, Below(u"App"));
+    fixture->AddLink(kRoot, kView, Below(u"App\\Shortcut"), Below(u"Victim"));
+    EXPECT_EQ(Delete(fixture->Store(), u"App"), kRegistryOk);
+    EXPECT_FALSE(Exists(u"App"));
+    EXPECT_TRUE(Exists(u"Victim\\Inner"));
+}
+
+TEST_P(RegistryContract, AKeyThatCannotBeDeletedLeavesTheTreeWhole) {
+    fixture->AddKey(kRoot, kView, Below(u"App\\A"));
+    fixture->AddKey(kRoot, kView, Below(u"App\\B"));
+    fixture->Protect(kRoot, kView, Below(u"App\\B"));
+    CountingStore store(fixture->Store());
+    EXPECT_NE(Delete(store, u"App"), kRegistryOk);
+    EXPECT_EQ(store.deletions, 0);
+    EXPECT_TRUE(Exists(u"App\\A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, RegistryContract, testing::ValuesIn(RegistryFixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
