@@ -90,6 +90,8 @@ bool SerializeDocument(IXMLDOMDocument* document, std::string& bytes) {
 
     STATSTG status = {};
     const LARGE_INTEGER start = {};
+    // A document read from a settings file cannot grow this large by one
+    // attribute; the bound also keeps the size within the buffer's reach.
     if (FAILED(stream->Stat(&status, STATFLAG_NONAME)) ||
         status.cbSize.QuadPart > kLargestSettingsFile * 2 ||
         FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)))
@@ -102,12 +104,12 @@ bool SerializeDocument(IXMLDOMDocument* document, std::string& bytes) {
 
 // Writes the bytes to a temporary file beside `path`, flushes them to the
 // disk, then renames that file over `path`. MoveFileExA is one rename on
-// Windows and under Wine, so the name always holds a whole file; ReplaceFileA
-// is not: without a backup name Wine's moves the original away and deletes
-// it before the new file takes its name, and Windows' documents the same
-// window (ERROR_UNABLE_TO_MOVE_REPLACEMENT: the original gone). The write
-// through flag matters only where a move copies; the flush before it is what
-// puts the data on the disk before the name points at it.
+// Windows and under Wine, so the name always holds a whole file. ReplaceFileA
+// is not: given no backup name, Wine's moves the original aside and deletes
+// it before the new file takes the name, and Windows' documents the same gap
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT, the original gone). The write-through
+// flag only matters where a move has to copy; the flush before the rename is
+// what puts the data on the disk before the name points at it.
 bool ReplaceFileContent(const std::string& path, const std::string& bytes) {
     // A file that is gone is not created again; a read-only one stays as the
     // user marked it (Windows refuses to rename over it, Wine does not).

@@ -10,8 +10,9 @@
 // one a file can name other files or URLs for the parser to fetch, or declare
 // entities that expand beyond any memory.
 
-#include <msxml.h>
 #include <windows.h>
+
+#include <msxml.h>
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@
 #include "framework/com_ptr.h"
 
 class XmlSettingsDocument {
-  public:
+public:
     XmlSettingsDocument() = default;
     // Loads the file; whether that worked shows in IsLoaded().
     explicit XmlSettingsDocument(const std::string& path) { Load(path); }
@@ -49,7 +50,7 @@ class XmlSettingsDocument {
     // was and no temporary file stays behind.
     bool Save();
 
-  private:
+private:
     ComPtr<IXMLDOMDocument> document_;
     // Path of the last successful load; empty doubles as "not loaded".
     std::string filePath_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -304,35 +305,6 @@ TEST_F(XmlSettingsFile, SavingPutsTheWholeNewFileInPlaceAtOnce) {
     }
 }
 
-// The host's path for a Windows path, as Wine maps it.
-std::string HostPath(const std::string& windowsPath) {
-    using HostPathOf = char*(CDECL*)(const wchar_t*);
-    const auto hostPathOf = reinterpret_cast<HostPathOf>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    char* hostPath = hostPathOf ? hostPathOf(WideFromAnsi(windowsPath).c_str()) : nullptr;
-    const std::string path = hostPath ? hostPath : "";
-    HeapFree(GetProcessHeap(), 0, hostPath);
-    return path;
-}
-
-// Whether the folder lists the name. Wine gives a device no attributes.
-bool Listed(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
-}
-
-// Runs a host program, which Wine starts without waiting for its end or
-// passing on its exit code, and waits up to five seconds until `path` is
-// listed or not, as `listed` says. True when it came to that.
-bool RunOnHost(const std::string& commandLine, const std::string& path, bool listed) {
-    RunAndWait(commandLine);
-    for (int wait = 0; wait < 100 && Listed(path) != listed; ++wait) Sleep(50);
-    return Listed(path) == listed;
-}
-
 TEST_F(XmlSettingsFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
     const std::string temporary = path + ".tmp";
     HANDLE held = INVALID_HANDLE_VALUE;
@@ -349,17 +321,6 @@ TEST_F(XmlSettingsFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
         {"temporary name taken by a folder",
          [&] { return CreateDirectoryA(temporary.c_str(), nullptr) != FALSE; },
          [&] { RemoveDirectoryA(temporary.c_str()); },
-         {"settings.xml", "settings.xml.tmp"}},
-        // The temporary name is made a link on the host to /dev/full, where
-        // every write fails for want of space, with the host's own tools,
-        // which Wine runs. Wine cannot delete a link to a device, so this
-        // one stays; on a full disk the temporary file is an ordinary one.
-        {"disk full",
-         [&] {
-             return RunOnHost("Z:\\bin\\ln -s /dev/full \"" + HostPath(temporary) + "\"",
-                              temporary, true);
-         },
-         [&] { RunOnHost("Z:\\bin\\rm \"" + HostPath(temporary) + "\"", temporary, false); },
          {"settings.xml", "settings.xml.tmp"}},
         // Windows and Wine refuse to rename over it.
         {"file open elsewhere without delete sharing",
@@ -392,6 +353,31 @@ TEST_F(XmlSettingsFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
         EXPECT_EQ(ReadWholeFile(path), c.during.empty() ? "" : kViewFile);
         c.clear();
     }
+}
+
+// Run by a CTest entry of its own with the process's file size limited, as a
+// full disk limits it: files grow up to the limit and no further. A write
+// across it stops there and still reports success.
+TEST(SettingsFileOnAFullDisk, ASaveThatRunsOutOfRoomLeavesTheFileAsItWas) {
+    const char* limit = std::getenv("UNINSTALLER_TEST_FILE_SIZE_LIMIT");
+    if (!limit) GTEST_SKIP() << "needs the file size limit that its CTest entry sets";
+    TempFolder folder;
+    const std::string path = folder.File("settings.xml");
+    folder.Write("settings.xml", kViewFile);
+    XmlSettingsDocument document(path);
+    ASSERT_TRUE(document.IsLoaded());
+    // What still fits is saved.
+    ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
+    ASSERT_TRUE(document.Save());
+    const std::string saved = ReadWholeFile(path);
+    ASSERT_EQ(saved, Replaced(kViewFile, "custom=\"1\"", "custom=\"0\""));
+
+    ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom",
+                                    std::string(std::strtoul(limit, nullptr, 10), '1')),
+              S_OK);
+    EXPECT_FALSE(document.Save());
+    EXPECT_EQ(ReadWholeFile(path), saved);
+    EXPECT_EQ(FolderListing(folder.Path()), Names{"settings.xml"});
 }
 
 }  // namespace
