@@ -4,12 +4,18 @@
 // write one attribute, save it back. Never fails loudly: a file that did not
 // load makes every later read leave its value empty and every write and save
 // do nothing, so callers simply fall back to their defaults.
+//
+// Settings files are plain elements and attributes. A document with a
+// document type declaration is refused as if it were not well-formed: through
+// one a file can name other files or URLs for the parser to fetch, or declare
+// entities that expand beyond any memory.
 
 #include <windows.h>
 
 #include <msxml.h>
 
 #include <string>
+#include <string_view>
 
 #include "framework/com_ptr.h"
 
@@ -19,7 +25,9 @@ public:
     // Loads the file; whether that worked shows in IsLoaded().
     explicit XmlSettingsDocument(const std::string& path) { Load(path); }
 
-    // Replaces whatever was held by the file at `path` (ANSI). True on success.
+    // Replaces whatever was held by the file at `path` (ANSI). True on success;
+    // false also for a document with a document type declaration and for a
+    // file larger than settings ever are.
     bool Load(const std::string& path);
     bool IsLoaded() const { return !filePath_.empty(); }
 
@@ -34,11 +42,22 @@ public:
     // status, or S_FALSE when nothing was done.
     HRESULT SetAttribute(const std::string& expression, const std::string& name,
                          const std::string& value);
-    // Writes the document back over the file it was loaded from.
-    void Save();
+    // Writes the document back over the file it was loaded from, all at once:
+    // the file holds either its old content or the whole new one, never a
+    // part. True when the file was rewritten. Nothing is written when nothing
+    // is loaded, when the file has gone or is read-only since, or when the
+    // new content cannot be written completely; the file is then left as it
+    // was and no temporary file stays behind.
+    bool Save();
 
 private:
     ComPtr<IXMLDOMDocument> document_;
     // Path of the last successful load; empty doubles as "not loaded".
-    std::wstring filePath_;
+    std::string filePath_;
 };
+
+// Whether the bytes of an XML file hold a document type declaration, in any
+// encoding the system's parser reads without help (single-byte, UTF-8,
+// UTF-16, UTF-32). Errs towards yes: the declaration's text inside a comment
+// also counts.
+bool DeclaresDocumentType(std::string_view bytes);

@@ -8,11 +8,20 @@
 #include <vector>
 #include "tests/wine/wine_test_support.h"
 
-// The whole file, byte for byte; empty when it cannot be read.
+// The whole file, byte for byte, up to a few megabytes (a device such as
+// /dev/full never ends); empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);
 // A path in the host's file system as Wine shows it on drive Z:.
 std::string WindowsPathOf(const std::string& hostPath);
+// The names in a folder, folders included, sorted.
+std::vector<std::string> FolderListing(const std::string& folder);
+// A "file:" URL for a Windows path, as an external entity names a file.
+std::string FileUrl(const std::string& windowsPath);
+// A document whose internal subset declares ten levels of entities, each
+// level ten references to the one below, so that "&lol9;" in `body` stands
+// for a billion "lol"s.
+std::string EntityExpansionBomb(const std::string& root, const std::string& body);
 
 // A file in the executable's folder, absent at the start and removed at the
 // end, so that each test starts from nothing.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "settings/path_macros.h"
+#include "tests/settings/settings_test_support.h"
 #include "tests/wine/wine_test_support.h"
 
 namespace {
@@ -16,14 +19,16 @@ std::string WindowsFolder() {
 }
 
 TEST(SkinSettingsFile, ValuesComeFromTheLowerCaseConfigRoot) {
+    TempFolder folder;
+    folder.Write("skin.txt", "C:\\from-outside");
     const struct {
         const char* name;
-        const char* content;  // null: no file
+        std::optional<std::string> content;  // none: no file
         std::string rootPath;
         std::string uiDescription;
         float gamma;
     } cases[] = {
-        {"no file", nullptr, "", "", 0},
+        {"no file", std::nullopt, "", "", 0},
         {"complete",
          "<config>\n"
          "  <activateskin rootpath=\"%ModulePath%\\skins\\blue\" uis=\"blue.uis\"/>\n"
@@ -50,13 +55,23 @@ TEST(SkinSettingsFile, ValuesComeFromTheLowerCaseConfigRoot) {
          "C:\\skins", "a.uis", 0},
         {"attributes missing", "<config><activateskin/><SkinGamma/></config>", "", "", 0},
         {"not well-formed", "<config><activateskin rootpath=\"C:\\skins\"></config>", "", "", 0},
+        // Declarations are refused with the whole file, even one that names a
+        // file outside only in an element's text.
+        {"external entity",
+         "<!DOCTYPE config [<!ENTITY outside SYSTEM \"" + FileUrl(folder.File("skin.txt")) +
+             "\"><!ENTITY skins \"C:\\skins\">]>\n<config><activateskin rootpath=\"&skins;\" "
+             "uis=\"a.uis\">&outside;</activateskin><SkinGamma val=\"2\"/></config>\n",
+         "", "", 0},
+        {"entity expansion bomb",
+         EntityExpansionBomb("config",
+                             "<config><activateskin rootpath=\"&lol9;\" uis=\"a.uis\"/></config>\n"),
+         "", "", 0},
     };
-    TempFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.File("common.xml");
         DeleteFileA(path.c_str());
-        if (c.content) folder.Write("common.xml", c.content);
+        if (c.content) folder.Write("common.xml", *c.content);
         const SkinSettings settings = LoadSkinSettings(path);
         EXPECT_EQ(settings.rootPath, c.rootPath);
         EXPECT_EQ(settings.uiDescription, c.uiDescription);

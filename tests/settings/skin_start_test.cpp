@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "framework/unique_handle.h"
 #include "settings/path_macros.h"
@@ -123,14 +124,32 @@ TEST_F(RegisteredEngine, EngineGetsWindowGammaAndSkinInThatOrder) {
     EXPECT_EQ(Trace().back(), "EngineReleased");
 }
 
-TEST_F(RegisteredEngine, WithoutCommonXmlTheEngineGetsEmptySkinAndGammaZero) {
-    ComPtr<ISkinEngine> engine = StartSkin(window.Handle());
-    ASSERT_TRUE(engine);
-    const Lines expected = {
-        AttachLine(window.Handle()), "GetGammaControl",    "SetGamma 0",
-        "GammaControlReleased",      LoadSkinLine("", ""),
+TEST_F(RegisteredEngine, WithoutAUsableCommonXmlTheEngineGetsEmptySkinAndGammaZero) {
+    folder.Write("skin.txt", "C:\\from-outside");
+    const struct {
+        const char* name;
+        std::optional<std::string> content;  // none: no file
+    } cases[] = {
+        {"no file", std::nullopt},
+        // Refused whole: neither the file outside nor the declared gamma count.
+        {"document type declared",
+         "<!DOCTYPE config [<!ENTITY outside SYSTEM \"" + FileUrl(folder.File("skin.txt")) +
+             "\"><!ENTITY gamma \"2\">]>\n<config><activateskin rootpath=\"%ModulePath%\" "
+             "uis=\"a.uis\">&outside;</activateskin><SkinGamma val=\"&gamma;\"/></config>\n"},
     };
-    EXPECT_EQ(Trace(), expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(trace.c_str());
+        DeleteFileA(commonXml.Path().c_str());
+        if (c.content) commonXml.Write(*c.content);
+        ComPtr<ISkinEngine> engine = StartSkin(window.Handle());
+        ASSERT_TRUE(engine);
+        const Lines expected = {
+            AttachLine(window.Handle()), "GetGammaControl",    "SetGamma 0",
+            "GammaControlReleased",      LoadSkinLine("", ""),
+        };
+        EXPECT_EQ(Trace(), expected);
+    }
 }
 
 TEST_F(RegisteredEngine, AFailingCallEndsTheStartUpAndLetsTheEngineGo) {

@@ -25,12 +25,29 @@ std::string ViewFile(const char* custom) {
            custom + "\" note=\"view\"/>\n</Config>\n";
 }
 
+// View files that declare a document type. Were the declarations used, each
+// would show the icon view; they must count as no file at all.
+struct DeclaringFiles {
+    DeclaringFiles() { outside.Write("view.txt", "1"); }
+    TempFolder outside;
+    // A file outside names through an external entity.
+    const std::string externalEntity =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY outside SYSTEM \"" +
+        FileUrl(outside.File("view.txt")) +
+        "\">]>\n<Config>\n  <LargeIcon custom=\"1\">&outside;</LargeIcon>\n</Config>\n";
+    const std::string internalEntity =
+        "<!DOCTYPE Config [<!ENTITY on \"1\">]>\n<Config><LargeIcon custom=\"&on;\"/></Config>\n";
+    const std::string expansionBomb = EntityExpansionBomb(
+        "Config", "<Config><LargeIcon custom=\"1\">&lol9;</LargeIcon></Config>\n");
+};
+
 class ViewSettings : public testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(list.Handle(), nullptr); }
     // Named after this executable, as the program's is after itself.
     FileBesideExecutable file{"settings_tests.xml"};
     TestWindow list{WC_LISTVIEWA, WS_POPUP | LVS_LIST};
+    const DeclaringFiles declaring;
 };
 
 TEST_F(ViewSettings, LoadSwitchesToTheSavedView) {
@@ -50,6 +67,9 @@ TEST_F(ViewSettings, LoadSwitchesToTheSavedView) {
         {"element missing", "<Config><SmallIcon custom=\"1\"/></Config>", false},
         {"lower-case root", "<config><LargeIcon custom=\"1\"/></config>", false},
         {"not well-formed", "<Config><LargeIcon custom=\"1\"></Config>", false},
+        {"external entity", declaring.externalEntity, false},
+        {"internal entity", declaring.internalEntity, false},
+        {"entity expansion bomb", declaring.expansionBomb, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +106,10 @@ TEST_F(ViewSettings, SaveRewritesOnlyTheViewOfAnExistingFile) {
          "<config><LargeIcon custom=\"1\"/></config>\n"},
         {"not well-formed", "<Config><LargeIcon custom=\"1\"></Config>", false,
          "<Config><LargeIcon custom=\"1\"></Config>"},
+        // Left as they are: nothing from outside gets written into them.
+        {"external entity", declaring.externalEntity, false, declaring.externalEntity},
+        {"internal entity", declaring.internalEntity, false, declaring.internalEntity},
+        {"entity expansion bomb", declaring.expansionBomb, false, declaring.expansionBomb},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
 #include "tests/settings/settings_test_support.h"
 #include "tests/wine/wine_test_support.h"
 
 namespace {
+
+using Names = std::vector<std::string>;
 
 // Written as the DOM itself writes a file (double quotes, LF line ends, no
 // blank before "/>"), so that a rewrite can only differ where a value changed.
@@ -52,12 +58,15 @@ TEST_F(XmlSettingsFile, UnloadableFilesReadNothingAndAreNeverWritten) {
     const struct {
         const char* name;
         bool exists;
-        const char* content;
+        std::string content;
     } cases[] = {
         {"missing", false, ""},
         {"empty", true, ""},
         {"not well-formed", true, "<Config><LargeIcon custom=\"1\"></Config>\n"},
         {"not XML", true, "[String]\ncustom=1\n"},
+        // Well-formed, but larger than any settings file.
+        {"over a megabyte", true,
+         "<Config>" + std::string(1 << 20, ' ') + "<LargeIcon custom=\"1\"/></Config>\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +82,7 @@ TEST_F(XmlSettingsFile, UnloadableFilesReadNothingAndAreNeverWritten) {
             S_FALSE);
         EXPECT_EQ(TextOf(value), "untouched");
         EXPECT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_FALSE);
-        document.Save();
+        EXPECT_FALSE(document.Save());
         EXPECT_EQ(FileExists(path), c.exists);
         EXPECT_EQ(ReadWholeFile(path), c.content);
     }
@@ -141,7 +150,7 @@ TEST_F(XmlSettingsFile, WritingOneAttributeKeepsTheRestOfTheFileByteForByte) {
         EXPECT_EQ(document.SetAttribute("/Config/LargeIcon", c.name, c.value), S_OK);
         // The change is visible at once, before any save.
         EXPECT_EQ(Attribute(document, "/Config/LargeIcon", c.name), c.value);
-        document.Save();
+        EXPECT_TRUE(document.Save());
         EXPECT_EQ(ReadWholeFile(path), c.expected);
         EXPECT_EQ(Attribute(XmlSettingsDocument(path), "/Config/LargeIcon", c.name), c.value);
     }
@@ -156,7 +165,7 @@ TEST_F(XmlSettingsFile, WritingToAMissingElementStillSavesTheDocumentUnchanged) 
     folder.Write("settings.xml", "<Config/>\n");
     EXPECT_EQ(document.SetAttribute("/Config/Missing", "custom", "0"), S_FALSE);
     EXPECT_EQ(document.SetAttribute("/config/LargeIcon", "custom", "0"), S_FALSE);
-    document.Save();
+    EXPECT_TRUE(document.Save());
     EXPECT_EQ(ReadWholeFile(path), kViewFile);
 }
 
@@ -167,9 +176,208 @@ TEST_F(XmlSettingsFile, AFailedLoadForgetsTheFileLoadedBefore) {
     EXPECT_FALSE(document.Load(folder.File("missing.xml")));
     EXPECT_EQ(Attribute(document, "/Config/LargeIcon", "custom"), "untouched");
     EXPECT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_FALSE);
-    document.Save();
+    EXPECT_FALSE(document.Save());
     EXPECT_EQ(ReadWholeFile(path), kViewFile);
     EXPECT_FALSE(FileExists(folder.File("missing.xml")));
+}
+
+// The text in the bytes of a wider encoding: each character in `width` bytes,
+// little-endian unless `bigEndian`.
+std::string Widened(std::string_view text, size_t width, bool bigEndian = false) {
+    std::string bytes;
+    for (const char c : text) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = c;
+        bytes += unit;
+    }
+    return bytes;
+}
+
+TEST(DocumentTypeDeclaration, IsFoundInEveryEncodingTheParserReads) {
+    const std::string declared = "<?xml version=\"1.0\"?>\n<!DOCTYPE Config>\n<Config/>\n";
+    const std::string plain = "<?xml version=\"1.0\"?>\n<Config/>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool declares;
+    } cases[] = {
+        {"UTF-8", declared, true},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + declared, true},
+        {"UTF-16 little-endian", "\xFF\xFE" + Widened(declared, 2), true},
+        {"UTF-16 big-endian", "\xFE\xFF" + Widened(declared, 2, true), true},
+        {"UTF-32", Widened(declared, 4), true},
+        {"lower case", "<!doctype Config><Config/>", true},
+        {"after a lone '<'", "<<!DOCTYPE Config><Config/>", true},
+        // A comment cannot hold a declaration; refusing it costs nothing.
+        {"inside a comment", "<Config><!-- <!DOCTYPE --></Config>", true},
+        {"none", plain, false},
+        {"none in UTF-16", "\xFF\xFE" + Widened(plain, 2), false},
+        {"the word alone", "<!-- DOCTYPE --><Config/>", false},
+        {"interrupted", "<!DOC TYPE Config><Config/>", false},
+        {"cut short", "<Config/><!DOCTYP", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DeclaresDocumentType(c.bytes), c.declares) << c.name;
+}
+
+TEST_F(XmlSettingsFile, DocumentsWithADeclarationAreRefusedAndLeftAlone) {
+    // Files the documents point at. Were any of it read, the attribute would
+    // read "1" or the document would load.
+    folder.Write("outside.txt", "1");
+    folder.Write("outside.dtd", "<!ENTITY fromOutside \"1\">\n");
+    const std::string text = FileUrl(folder.File("outside.txt"));
+    const std::string declarations = FileUrl(folder.File("outside.dtd"));
+    const std::string externalEntity =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Config [<!ENTITY outside SYSTEM \"" + text +
+        "\">]>\n<Config><LargeIcon custom=\"0\">&outside;</LargeIcon></Config>\n";
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"external entity", externalEntity},
+        {"external entity named by path",
+         "<!DOCTYPE Config [<!ENTITY outside SYSTEM \"" + folder.File("outside.txt") +
+             "\">]>\n<Config><LargeIcon custom=\"0\">&outside;</LargeIcon></Config>\n"},
+        {"external entity in an attribute",
+         "<!DOCTYPE Config [<!ENTITY outside SYSTEM \"" + text +
+             "\">]>\n<Config><LargeIcon custom=\"&outside;\"/></Config>\n"},
+        {"external declarations",
+         "<!DOCTYPE Config SYSTEM \"" + declarations +
+             "\">\n<Config><LargeIcon custom=\"&fromOutside;\"/></Config>\n"},
+        {"external parameter entity",
+         "<!DOCTYPE Config [<!ENTITY % outside SYSTEM \"" + declarations +
+             "\"> %outside;]>\n<Config><LargeIcon custom=\"&fromOutside;\"/></Config>\n"},
+        {"external entity in UTF-16", "\xFF\xFE" + Widened(externalEntity, 2)},
+        {"entity expansion bomb in content",
+         EntityExpansionBomb("Config",
+                             "<Config><LargeIcon custom=\"1\">&lol9;</LargeIcon></Config>\n")},
+        {"entity expansion bomb in an attribute",
+         EntityExpansionBomb("Config", "<Config><LargeIcon custom=\"&lol9;\"/></Config>\n")},
+        {"internal entity",
+         "<!DOCTYPE Config [<!ENTITY on \"1\">]>\n<Config><LargeIcon custom=\"&on;\"/></Config>\n"},
+        {"attribute default",
+         "<!DOCTYPE Config [<!ATTLIST LargeIcon custom CDATA "
+         "\"1\">]>\n<Config><LargeIcon/></Config>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("settings.xml", c.content);
+        XmlSettingsDocument document;
+        EXPECT_FALSE(document.Load(path));
+        EXPECT_EQ(Attribute(document, "/Config/LargeIcon", "custom"), "untouched");
+        EXPECT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "1"), S_FALSE);
+        EXPECT_FALSE(document.Save());
+        EXPECT_EQ(ReadWholeFile(path), c.content);
+        EXPECT_EQ(FolderListing(folder.Path()),
+                  (Names{"outside.dtd", "outside.txt", "settings.xml"}));
+    }
+}
+
+// Which file a path names: the same as long as it is written in place.
+ULONGLONG FileIdentity(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    return (ULONGLONG{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+}
+
+TEST_F(XmlSettingsFile, SavingPutsTheWholeNewFileInPlaceAtOnce) {
+    const std::string saved = Replaced(kViewFile, "custom=\"1\"", "custom=\"0\"");
+    for (const bool interruptedBefore : {false, true}) {
+        SCOPED_TRACE(interruptedBefore ? "after an interrupted save" : "first save");
+        folder.Write("settings.xml", kViewFile);
+        // What a save cut short leaves: part of the new content.
+        if (interruptedBefore) folder.Write("settings.xml.tmp", saved.substr(0, 40));
+        XmlSettingsDocument document(path);
+        ASSERT_TRUE(document.IsLoaded());
+        ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
+        const ULONGLONG before = FileIdentity(path);
+        EXPECT_TRUE(document.Save());
+        // The new content is a file of its own that took the name, not the
+        // old file written over: the name never shows a part of either.
+        EXPECT_NE(FileIdentity(path), before);
+        EXPECT_EQ(ReadWholeFile(path), saved);
+        EXPECT_EQ(FolderListing(folder.Path()), Names{"settings.xml"});
+    }
+}
+
+TEST_F(XmlSettingsFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
+    const std::string temporary = path + ".tmp";
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const auto release = [&] {
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> obstruct;
+        std::function<void()> clear;
+        Names during;  // the folder right after the failed save
+    } cases[] = {
+        {"temporary name taken by a folder",
+         [&] { return CreateDirectoryA(temporary.c_str(), nullptr) != FALSE; },
+         [&] { RemoveDirectoryA(temporary.c_str()); },
+         {"settings.xml", "settings.xml.tmp"}},
+        // Windows and Wine refuse to rename over it.
+        {"file open elsewhere without delete sharing",
+         [&] {
+             held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+             return held != INVALID_HANDLE_VALUE;
+         },
+         release,
+         {"settings.xml"}},
+        {"file made read-only",
+         [&] { return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE; },
+         [&] { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); },
+         {"settings.xml"}},
+        // The file is never created, not even again.
+        {"file deleted since it was loaded",
+         [&] { return DeleteFileA(path.c_str()) != FALSE; },
+         [] {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("settings.xml", kViewFile);
+        XmlSettingsDocument document(path);
+        ASSERT_TRUE(document.IsLoaded());
+        ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
+        ASSERT_TRUE(c.obstruct());
+        EXPECT_FALSE(document.Save());
+        EXPECT_EQ(FolderListing(folder.Path()), c.during);
+        EXPECT_EQ(ReadWholeFile(path), c.during.empty() ? "" : kViewFile);
+        c.clear();
+    }
+}
+
+// Run by a CTest entry of its own with the process's file size limited, as a
+// full disk limits it: files grow up to the limit and no further. A write
+// across it stops there and still reports success.
+TEST(SettingsFileOnAFullDisk, ASaveThatRunsOutOfRoomLeavesTheFileAsItWas) {
+    const char* limit = std::getenv("UNINSTALLER_TEST_FILE_SIZE_LIMIT");
+    if (!limit) GTEST_SKIP() << "needs the file size limit that its CTest entry sets";
+    TempFolder folder;
+    const std::string path = folder.File("settings.xml");
+    folder.Write("settings.xml", kViewFile);
+    XmlSettingsDocument document(path);
+    ASSERT_TRUE(document.IsLoaded());
+    // What still fits is saved.
+    ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
+    ASSERT_TRUE(document.Save());
+    const std::string saved = ReadWholeFile(path);
+    ASSERT_EQ(saved, Replaced(kViewFile, "custom=\"1\"", "custom=\"0\""));
+
+    ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom",
+                                    std::string(std::strtoul(limit, nullptr, 10), '1')),
+              S_OK);
+    EXPECT_FALSE(document.Save());
+    EXPECT_EQ(ReadWholeFile(path), saved);
+    EXPECT_EQ(FolderListing(folder.Path()), Names{"settings.xml"});
 }
 
 }  // namespace
