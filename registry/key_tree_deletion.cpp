@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "registry/key_walk.h"
 
 namespace {
 
@@ -39,8 +38,6 @@ RegistryStatus WalkTree(KeyStore& store, KeyStore::Key parent, const KeyName& na
         if (!level.key) return level.key.Status();
         const RegistryStatus listed = ListSubkeys(store, level.key.Get(), level.subkeys);
         if (listed != kRegistryOk) return listed;
-        // Keys nest no deeper than this in a registry that plays by its rules.
-        if (levels.size() >= kDeepestKeyNesting) return kRegistryInvalidName;
         levels.push_back(std::move(level));
         return kRegistryOk;
     };

@@ -9,6 +9,8 @@
 // name that cannot address exactly one key is left whole. The walk keeps its
 // own stack, so no nesting the registry allows can exhaust the thread's.
 // Returns kRegistryOk, kRegistryInvalidName when `name` or a name below it
-// cannot be addressed, or the first failure the store reports.
+// cannot be addressed, or the first failure the store reports. Links are
+// never followed, so the walk cannot go round in a circle; its depth is the
+// registry's, whatever that allows (one open key per level).
 RegistryStatus DeleteKeyTree(KeyStore& store, KeyStore::Key parent, const KeyName& name,
                              RegistryView view);

@@ -16,6 +16,12 @@ public:
                   std::uint32_t type, const std::string& data) override {
         store_.AddValue(root, view, path, name, type, data);
     }
+    void AddChain(RootKey root, RegistryView view, const KeyName& path, const KeyName& name,
+                  int depth) override {
+        KeyName chain = path;
+        for (int level = 0; level < depth; ++level) chain += u"\\" + name;
+        store_.AddKey(root, view, chain);
+    }
     void AddRawSubkey(RootKey root, RegistryView view, const KeyName& parentPath,
                       const KeyName& name) override {
         store_.AddRawSubkey(root, view, parentPath, name);

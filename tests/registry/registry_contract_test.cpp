@@ -203,10 +203,9 @@ TEST_P(RegistryContract, ATreeWithANameThatCannotBeAddressedIsLeftWhole) {
     EXPECT_EQ(store.openKeys, 0);
 }
 
+// Deeper than Windows allows (512), as deep as Wine lets a program make it.
 TEST_P(RegistryContract, DeletingADeepTreeNeedsNoDeepStack) {
-    KeyName path = u"Deep";
-    for (int level = 0; level < 200; ++level) path += u"\\Level";
-    fixture->AddString(kRoot, kView, Below(path), "v", "bottom");
+    fixture->AddChain(kRoot, kView, Below(u"Deep"), u"Level", 1000);
     EXPECT_EQ(Delete(fixture->Store(), u"Deep"), kRegistryOk);
     EXPECT_FALSE(Exists(u"Deep"));
 }

@@ -24,6 +24,9 @@ public:
     // Creates the key and adds a value (name in the code page, raw data).
     virtual void AddValue(RootKey root, RegistryView view, const KeyName& path,
                           const std::string& name, std::uint32_t type, const std::string& data) = 0;
+    // `depth` nested keys below `path`: path\name, path\name\name and so on.
+    virtual void AddChain(RootKey root, RegistryView view, const KeyName& path, const KeyName& name,
+                          int depth) = 0;
     // A subkey of any name, zeros included, as the native API makes them.
     virtual void AddRawSubkey(RootKey root, RegistryView view, const KeyName& parentPath,
                               const KeyName& name) = 0;
