@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the platform-free logic natively under
 # AddressSanitizer and UBSan, the fuzzers for a bounded time, then the Windows
-# build under Wine in a throwaway prefix with its own Xvfb display.
+# build under Wine in a throwaway 32-bit prefix with its own Xvfb display, and
+# the tests labelled wow64 in a throwaway 64-bit prefix.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -37,12 +38,21 @@ cmake --no-warn-unused-cli -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/ming
 cmake --build build/win32 -j"$jobs" >/dev/null
 
 source scripts/wine-env.sh
-prefix=$(mktemp -d /tmp/uninstaller-test-prefix.XXXXXX)
+prefix=
 cleanup() {
     stop_wine_env
-    rm -rf "$prefix"
+    [ -n "$prefix" ] && rm -rf "$prefix"
+    prefix=
 }
 trap cleanup EXIT
-start_wine_env "$prefix"
-# Serial: the tests share the prefix's registry.
-ctest --test-dir build/win32 --output-on-failure --timeout 300
+# Serial: the tests share the prefix's registry. Tests labelled wow64 need a
+# 64-bit system and run in a 64-bit prefix of their own afterwards.
+prefix=$(mktemp -d /tmp/uninstaller-test-prefix.XXXXXX)
+start_wine_env "$prefix" win32
+ctest --test-dir build/win32 --output-on-failure --timeout 300 -LE wow64
+cleanup
+
+echo "== WOW64 tests in a 64-bit prefix"
+prefix=$(mktemp -d /tmp/uninstaller-test-prefix64.XXXXXX)
+start_wine_env "$prefix" win64
+ctest --test-dir build/win32 --output-on-failure --timeout 300 -L wow64
