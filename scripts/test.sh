@@ -11,12 +11,12 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-8}
 
-echo "== Native logic tests (AddressSanitizer, UBSan)"
+echo "== Native logic tests (AddressSanitizer, UBSan) (at ${SECONDS} s)"
 cmake -S . -B build/native -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j"$jobs" >/dev/null
 ctest --test-dir build/native -j"$jobs" --output-on-failure | tail -n 3
 
-echo "== Fuzzers, ${fuzz_seconds} s each"
+echo "== Fuzzers, ${fuzz_seconds} s each (at ${SECONDS} s)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/fuzz -j"$jobs" >/dev/null
 for target in build/fuzz/tests/fuzz/fuzz_*; do
@@ -33,7 +33,7 @@ for target in build/fuzz/tests/fuzz/fuzz_*; do
     rm -rf "$corpus" "$log"
 done
 
-echo "== Windows build under Wine"
+echo "== Windows build under Wine (at ${SECONDS} s)"
 cmake --no-warn-unused-cli -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win32 -j"$jobs" >/dev/null
 
@@ -52,7 +52,8 @@ start_wine_env "$prefix" win32
 ctest --test-dir build/win32 --output-on-failure --timeout 300 -LE wow64
 cleanup
 
-echo "== WOW64 tests in a 64-bit prefix"
+echo "== WOW64 tests in a 64-bit prefix (at ${SECONDS} s)"
 prefix=$(mktemp -d /tmp/uninstaller-test-prefix64.XXXXXX)
 start_wine_env "$prefix" win64
 ctest --test-dir build/win32 --output-on-failure --timeout 300 -L wow64
+echo "== All tests passed in ${SECONDS} s"

@@ -3,8 +3,8 @@
 // a chosen registry view, subkeys whose names hold NUL characters, deep chains,
 // symbolic links, and their removal without following links or recursing.
 //
-// Every function returns a Win32 error code (ERROR_SUCCESS on success); native
-// status codes come back translated.
+// Calls that can fail return a Win32 error code (ERROR_SUCCESS on success);
+// native status codes come back translated.
 
 #include <windows.h>
 
