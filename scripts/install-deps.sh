@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, when it is missing.
+# wine64 beside wine32:i386 lets the tests make a 64-bit prefix, where the
+# 32-bit programs run under WOW64.
 set -euo pipefail
 
 need=()
@@ -9,7 +11,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
   updated=0
 fi
-for p in cmake make g++ g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 \
+for p in cmake make g++ g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 wine64 \
          xvfb xauth fonts-wine imagemagick googletest clang libclang-rt-14-dev fp-utils-3.2.2; do
   have "$p" || need+=("$p")
 done

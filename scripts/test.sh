@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the platform-free logic natively under
 # AddressSanitizer and UBSan, the fuzzers for a bounded time, then the Windows
-# build under Wine in a throwaway prefix with its own Xvfb display.
+# build under Wine in a throwaway 32-bit prefix with its own Xvfb display, and
+# the tests labelled wow64 in a throwaway 64-bit prefix.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -10,12 +11,12 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-8}
 
-echo "== Native logic tests (AddressSanitizer, UBSan)"
+echo "== Native logic tests (AddressSanitizer, UBSan) (at ${SECONDS} s)"
 cmake -S . -B build/native -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j"$jobs" >/dev/null
 ctest --test-dir build/native -j"$jobs" --output-on-failure | tail -n 3
 
-echo "== Fuzzers, ${fuzz_seconds} s each"
+echo "== Fuzzers, ${fuzz_seconds} s each (at ${SECONDS} s)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DFUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/fuzz -j"$jobs" >/dev/null
 for target in build/fuzz/tests/fuzz/fuzz_*; do
@@ -32,17 +33,27 @@ for target in build/fuzz/tests/fuzz/fuzz_*; do
     rm -rf "$corpus" "$log"
 done
 
-echo "== Windows build under Wine"
+echo "== Windows build under Wine (at ${SECONDS} s)"
 cmake --no-warn-unused-cli -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win32 -j"$jobs" >/dev/null
 
 source scripts/wine-env.sh
-prefix=$(mktemp -d /tmp/uninstaller-test-prefix.XXXXXX)
+prefix=
 cleanup() {
     stop_wine_env
-    rm -rf "$prefix"
+    [ -n "$prefix" ] && rm -rf "$prefix"
+    prefix=
 }
 trap cleanup EXIT
-start_wine_env "$prefix"
-# Serial: the tests share the prefix's registry.
-ctest --test-dir build/win32 --output-on-failure --timeout 300
+# Serial: the tests share the prefix's registry. Tests labelled wow64 need a
+# 64-bit system and run in a 64-bit prefix of their own afterwards.
+prefix=$(mktemp -d /tmp/uninstaller-test-prefix.XXXXXX)
+start_wine_env "$prefix" win32
+ctest --test-dir build/win32 --output-on-failure --timeout 300 -LE wow64
+cleanup
+
+echo "== WOW64 tests in a 64-bit prefix (at ${SECONDS} s)"
+prefix=$(mktemp -d /tmp/uninstaller-test-prefix64.XXXXXX)
+start_wine_env "$prefix" win64
+ctest --test-dir build/win32 --output-on-failure --timeout 300 -L wow64
+echo "== All tests passed in ${SECONDS} s"

@@ -1,8 +1,14 @@
-# Sourced by the scripts: a throwaway 32-bit Wine prefix and an Xvfb display,
-# both ended by stop_wine_env. Only what was started here is ended.
+# Sourced by the scripts: a throwaway Wine prefix (32-bit by default, or 64-bit
+# for the WOW64 tests) and an Xvfb display, both ended by stop_wine_env. Only
+# what was started here is ended.
 
-start_wine_env() {  # start_wine_env PREFIX_DIR
-    export WINEPREFIX="$1" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+start_wine_env() {  # start_wine_env PREFIX_DIR [win32|win64]
+    local arch=${2:-win32}
+    case "$arch" in
+        win32 | win64) ;;
+        *) echo "start_wine_env: unknown prefix kind '$arch' (win32 or win64)" >&2; return 2 ;;
+    esac
+    export WINEPREFIX="$1" WINEARCH="$arch" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset WINELOADER WINESERVER
     local display
     if [ -z "${KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
@@ -21,8 +27,13 @@ start_wine_env() {  # start_wine_env PREFIX_DIR
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
         # Windows maps ".exe" to its file class; a fresh Wine prefix does not,
         # and its shell then gives every program the generic document icon.
+        # (Both keys are shared by the 32-bit and 64-bit views.)
         wine reg add 'HKCR\.exe' /ve /t REG_SZ /d exefile /f >/dev/null 2>&1
         cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+        # The server wineboot started ends on its own when idle and leaves a
+        # second services.exe behind: replace it by a persistent one.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
     fi
     # Wine's background services must not inherit the test runner's pipes.
     wineserver -p 2>/dev/null || true
@@ -31,6 +42,7 @@ start_wine_env() {  # start_wine_env PREFIX_DIR
 
 stop_wine_env() {
     [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+    [ -n "${WINEPREFIX:-}" ] && wineserver -w >/dev/null 2>&1 || true
     if [ -n "${XVFB_PID:-}" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
