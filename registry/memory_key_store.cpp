@@ -94,7 +94,16 @@ void MemoryKeyStore::AddKey(RootKey root, RegistryView view, const KeyName& path
 void MemoryKeyStore::AddValue(RootKey root, RegistryView view, const KeyName& path,
                               const std::string& name, std::uint32_t type,
                               const std::string& data) {
-    Create(root, view, path).values.push_back({name, type, data});
+    auto& values = Create(root, view, path).values;
+    // Value names compare ignoring case too; a name keeps its first spelling.
+    const KeyName folded(name.begin(), name.end());
+    for (Value& value : values)
+        if (SameName(KeyName(value.name.begin(), value.name.end()), folded)) {
+            value.type = type;
+            value.data = data;
+            return;
+        }
+    values.push_back({name, type, data});
 }
 
 void MemoryKeyStore::AddString(RootKey root, RegistryView view, const KeyName& path,

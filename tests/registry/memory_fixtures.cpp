@@ -6,3 +6,5 @@ std::vector<RegistryFixtureKind> RegistryFixtures() {
     return {{"Memory", [] { return MakeMemoryFixture(false); }},
             {"MemoryWow64", [] { return MakeMemoryFixture(true); }}};
 }
+
+std::vector<RegistryFixtureKind> Wow64RegistryFixtures() { return {}; }

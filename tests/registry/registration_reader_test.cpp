@@ -19,6 +19,7 @@ class RegistrationReader : public testing::TestWithParam<RegistryFixtureKind> {
 protected:
     void SetUp() override {
         fixture = GetParam().make();
+        if (GetParam().needsWow64 && !fixture->Wow64()) GTEST_SKIP() << "needs a 64-bit system";
         ClearBranches();
     }
     void TearDown() override { ClearBranches(); }
@@ -118,6 +119,14 @@ TEST_P(RegistrationReader, NamesOutsideTheCodePageAreEachReadOnceFromTheirOwnKey
     EXPECT_EQ(entries[1].keyPath.substr(entries[1].keyPath.size() - 4), "App?");
 }
 
+// The branch's path and a 255-character name make a full path longer than
+// Wine's code-page calls accept; the subkey is read relative to its branch.
+TEST_P(RegistrationReader, TheLongestLegalNameIsReadLikeAnyOther) {
+    Register(kLocalMachine, MachineView(), KeyName(255, u'W'), "Longest");
+    Register(kLocalMachine, MachineView(), u"Z", "After");
+    EXPECT_EQ(DisplayNames(Read()), (std::vector<std::string>{"Longest", "After"}));
+}
+
 TEST_P(RegistrationReader, ASubkeyGoneBeforeItIsReadIsPassedOverAndTheScanGoesOn) {
     for (const char16_t* name : {u"A", u"Gone", u"Z"})
         Register(kLocalMachine, MachineView(), name, AnsiFromUtf16(name));
@@ -133,8 +142,10 @@ TEST_P(RegistrationReader, ASubkeyGoneBeforeItIsReadIsPassedOverAndTheScanGoesOn
 TEST_P(RegistrationReader, AnEntryHoldsItsStringValuesOnlyInByteOrder) {
     const KeyName key = In(kBranch, u"App");
     const RegistryView view = MachineView();
+    // Value names compare ignoring case in the registry: this one is the only
+    // display name, and not the one the listing rule asks for.
     fixture->AddString(kLocalMachine, view, key, "displayname", "lower");
-    fixture->AddString(kLocalMachine, view, key, "DisplayName", "App");
+    fixture->AddString(kLocalMachine, view, key, "UninstallString", "un.exe");
     fixture->AddString(kLocalMachine, view, key, "", "default");
     fixture->AddValue(kLocalMachine, view, key, "DisplayIcon", kRegExpandSz,
                       std::string("%SystemRoot%\\a.exe\0junk", 24));
@@ -149,11 +160,11 @@ TEST_P(RegistrationReader, AnEntryHoldsItsStringValuesOnlyInByteOrder) {
     EXPECT_EQ(Values(entries[0].values.begin(), entries[0].values.end()),
               (Values{{"", "default"},
                       {"DisplayIcon", "%SystemRoot%\\a.exe"},
-                      {"DisplayName", "App"},
                       {"NoTerminator", "abc"},
+                      {"UninstallString", "un.exe"},
                       {"displayname", "lower"}}));
     EXPECT_EQ(entries[0].expandableValues, std::set<std::string>{"DisplayIcon"});
-    EXPECT_FALSE(IsListable(entries[0]));  // no UninstallString
+    EXPECT_FALSE(IsListable(entries[0]));
 }
 
 TEST_P(RegistrationReader, NoBranchesMeanNoRegistrations) {
@@ -164,5 +175,8 @@ TEST_P(RegistrationReader, NoBranchesMeanNoRegistrations) {
 
 INSTANTIATE_TEST_SUITE_P(, RegistrationReader, testing::ValuesIn(RegistryFixtures()),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wow64, RegistrationReader, testing::ValuesIn(Wow64RegistryFixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegistrationReader);
 
 }  // namespace

@@ -22,6 +22,7 @@ class RegistryContract : public testing::TestWithParam<RegistryFixtureKind> {
 protected:
     void SetUp() override {
         fixture = GetParam().make();
+        if (GetParam().needsWow64 && !fixture->Wow64()) GTEST_SKIP() << "needs a 64-bit system";
         fixture->Remove(kRoot, kView, kTestRoot);
         fixture->AddKey(kRoot, kView, kTestRoot);
     }
@@ -206,6 +207,9 @@ TEST_P(RegistryContract, ATreeWithANameThatCannotBeAddressedIsLeftWhole) {
 // Deeper than Windows allows (512), as deep as Wine lets a program make it.
 TEST_P(RegistryContract, DeletingADeepTreeNeedsNoDeepStack) {
     fixture->AddChain(kRoot, kView, Below(u"Deep"), u"Level", 1000);
+    KeyName bottom = u"Deep";
+    for (int level = 0; level < 1000; ++level) bottom += u"\\Level";
+    ASSERT_TRUE(Exists(bottom));
     EXPECT_EQ(Delete(fixture->Store(), u"Deep"), kRegistryOk);
     EXPECT_FALSE(Exists(u"Deep"));
 }
@@ -231,5 +235,8 @@ TEST_P(RegistryContract, AKeyThatCannotBeDeletedLeavesTheTreeWhole) {
 
 INSTANTIATE_TEST_SUITE_P(, RegistryContract, testing::ValuesIn(RegistryFixtures()),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wow64, RegistryContract, testing::ValuesIn(Wow64RegistryFixtures()),
+                         [](const auto& info) { return std::string(info.param.name); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegistryContract);
 
 }  // namespace

@@ -52,6 +52,8 @@ public:
 struct RegistryFixtureKind {
     const char* name;
     std::function<std::unique_ptr<RegistryFixture>()> make;
+    // Skipped where the registry has only one view.
+    bool needsWow64 = false;
 };
 
 inline void PrintTo(const RegistryFixtureKind& kind, std::ostream* out) { *out << kind.name; }
@@ -59,5 +61,7 @@ inline void PrintTo(const RegistryFixtureKind& kind, std::ostream* out) { *out <
 // The in-memory store as a fixture, on a 32-bit system or under WOW64.
 std::unique_ptr<RegistryFixture> MakeMemoryFixture(bool wow64);
 
-// The fixtures the contract tests run over in this test program.
+// The fixtures the contract tests run over in this test program, and those
+// that need a 64-bit system (run in a 64-bit prefix only).
 std::vector<RegistryFixtureKind> RegistryFixtures();
+std::vector<RegistryFixtureKind> Wow64RegistryFixtures();

@@ -244,7 +244,7 @@ TEST(NativeProgramSearch, IsTheSystemSearchWithoutWow64) {
 }
 
 // Runs in a 64-bit prefix, where this 32-bit program runs under WOW64.
-TEST(NativeProgramSearchWow64, MapsTheSystemFolderToSysnative) {
+TEST(Wow64NativeProgramSearch, MapsTheSystemFolderToSysnative) {
     if (!IsWow64()) GTEST_SKIP() << "needs WOW64 (a 64-bit prefix)";
     const std::string system = Query(GetSystemDirectoryA);
     const std::string sysnative = Query(GetSystemWindowsDirectoryA) + "\\Sysnative";
