@@ -30,5 +30,4 @@ target_link_libraries(e2e_action_tests PRIVATE e2e_driver gtest_main)
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
-gtest_discover_tests(e2e_action_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                     PROPERTIES RUN_SERIAL TRUE)
+wine_discover_tests(e2e_action_tests PROPERTIES RUN_SERIAL TRUE)
