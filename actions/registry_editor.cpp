@@ -6,8 +6,8 @@
 
 #include "framework/message_wait.h"
 #include "framework/unique_handle.h"
-#include "settings/ansi_case.h"
-#include "settings/path_macros.h"
+#include "text/ansi_case.h"
+#include "text/ansi_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "inventory/command_program.h"
 
-#include "settings/ansi_case.h"
+#include "text/ansi_case.h"
 
 namespace {
 

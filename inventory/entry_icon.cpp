@@ -1,6 +1,6 @@
 #include "inventory/entry_icon.h"
 
-#include "settings/ansi_case.h"
+#include "text/ansi_case.h"
 
 IconLocation ResolveEntryIcon(const UninstallEntry& entry,
                               const std::function<std::string(const std::string&)>& expand,

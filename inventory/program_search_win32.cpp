@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "inventory/program_search.h"
-#include "settings/ansi_case.h"
+#include "text/ansi_case.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "settings/ansi_case.h"
+#include "text/ansi_case.h"
 #include "text/code_page.h"
 
 namespace {

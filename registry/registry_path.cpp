@@ -1,6 +1,6 @@
 #include "registry/registry_path.h"
 
-#include "settings/ansi_case.h"
+#include "text/ansi_text.h"
 
 namespace {
 
@@ -37,10 +37,4 @@ bool SplitRegistryPath(const std::string& path, RootKey& root, std::string& subk
     root = ParseRootKey(trimmed.substr(0, slash));
     subkey = slash == std::string::npos ? std::string() : trimmed.substr(slash + 1);
     return root != kNoRoot;
-}
-
-std::string TrimChars(const std::string& text, const char* chars) {
-    const auto first = text.find_first_not_of(chars);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(chars) - first + 1);
 }

@@ -25,5 +25,3 @@ RootKey ParseRootKey(const std::string& text);
 // root is not known.
 bool SplitRegistryPath(const std::string& path, RootKey& root, std::string& subkey);
 
-// The text without the given characters at its start and end.
-std::string TrimChars(const std::string& text, const char* chars);

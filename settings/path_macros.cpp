@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "settings/ansi_case.h"
+#include "text/ansi_text.h"
 
 namespace {
 
@@ -12,18 +12,6 @@ using MacroTable = std::map<std::string, std::string>;
 std::string WithoutTrailingBackslash(std::string path) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
     return path;
-}
-
-// First occurrence of `needle` in `haystack` that starts on a character
-// boundary of the code page.
-std::string::size_type FindOnCharBoundary(const std::string& haystack, const std::string& needle) {
-    if (needle.empty() || needle.size() > haystack.size()) return std::string::npos;
-    const std::string::size_type last = haystack.size() - needle.size();
-    for (std::string::size_type p = 0; p <= last;) {
-        if (haystack.compare(p, needle.size(), needle) == 0) return p;
-        p += IsAnsiLeadByte(static_cast<unsigned char>(haystack[p])) ? 2 : 1;
-    }
-    return std::string::npos;
 }
 
 std::string Substitute(const std::string& text, const MacroTable& table) {
@@ -99,38 +87,14 @@ std::string PathExpander::Expand(const std::string& text) const {
 }
 
 std::string FolderOfPath(const std::string& path) {
-    const auto cut = path.find_last_of("\\:");
+    const auto cut = FindLastCharOf(path, "\\:");
     return cut == std::string::npos ? path : path.substr(0, cut);
 }
 
 std::string BaseNameOfPath(const std::string& path) {
-    const auto cut = path.find_last_of("\\:");
+    const auto cut = FindLastCharOf(path, "\\:");
     std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
     const auto dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
     return name;
-}
-
-void SplitString(const std::string& text, const std::vector<std::string>& delimiters,
-                 bool skipEmpty, std::vector<std::string>& pieces) {
-    pieces.clear();
-    std::string::size_type start = 0;
-    for (;;) {
-        std::string::size_type found = std::string::npos;
-        std::string::size_type length = 0;
-        for (const std::string& delimiter : delimiters) {
-            if (delimiter.empty()) continue;
-            const auto p = text.find(delimiter, start);
-            // On equal positions the delimiter later in the list wins.
-            if (p != std::string::npos && (found == std::string::npos || p <= found)) {
-                found = p;
-                length = delimiter.size();
-            }
-        }
-        const std::string piece =
-            text.substr(start, found == std::string::npos ? std::string::npos : found - start);
-        if (!(skipEmpty && piece.empty())) pieces.push_back(piece);
-        if (found == std::string::npos) return;
-        start = found + length;
-    }
 }

@@ -57,6 +57,3 @@ std::string ModuleFilePath();
 std::string ModuleFolder();
 std::string ModuleBaseName();
 
-// Splits text at any of the delimiters; the pieces replace what `pieces` held.
-void SplitString(const std::string& text, const std::vector<std::string>& delimiters,
-                 bool skipEmpty, std::vector<std::string>& pieces);

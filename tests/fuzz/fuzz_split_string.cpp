@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "settings/path_macros.h"
+#include "text/ansi_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);

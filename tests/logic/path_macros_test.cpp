@@ -103,31 +103,4 @@ TEST(ModulePaths, FolderAndBaseName) {
     }
 }
 
-TEST(SplitString, Table) {
-    using Pieces = std::vector<std::string>;
-    const struct {
-        const char* text;
-        std::vector<std::string> delimiters;
-        bool skipEmpty;
-        Pieces expected;
-    } cases[] = {
-        {"\\a\\b\\", {"\\"}, true, {"a", "b"}},
-        {"\\a\\b\\", {"\\"}, false, {"", "a", "b", ""}},
-        {"a\\\\b", {"\\"}, true, {"a", "b"}},
-        {"plain", {"\\"}, true, {"plain"}},
-        {"", {"\\"}, true, {}},
-        {"", {"\\"}, false, {""}},
-        {"a=b=c", {"="}, true, {"a", "b", "c"}},
-        // The nearest delimiter wins; on a tie, the later one in the list.
-        {"a;b,c", {",", ";"}, false, {"a", "b", "c"}},
-        {"a::b", {":", "::"}, false, {"a", "b"}},
-        {"a::b", {"::", ":"}, false, {"a", "", "b"}},
-    };
-    for (const auto& c : cases) {
-        Pieces pieces = {"left over"};
-        SplitString(c.text, c.delimiters, c.skipEmpty, pieces);
-        EXPECT_EQ(pieces, c.expected) << c.text;
-    }
-}
-
 }  // namespace

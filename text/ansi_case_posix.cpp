@@ -1,4 +1,4 @@
-#include "settings/ansi_case.h"
+#include "text/ansi_case.h"
 
 std::string ToLowerAnsi(std::string text) {
     for (char& c : text)

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "settings/ansi_case.h"
+#include "text/ansi_case.h"
 
 std::string ToLowerAnsi(std::string text) {
     if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
