@@ -3,34 +3,26 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <msxml.h>
 #include <objbase.h>
 
 #include "app/main_dialog.h"
 #include "framework/system_library.h"
 #include "settings/language_table.h"
 #include "settings/path_macros.h"
+#include "settings/xml_settings_document.h"
 
 namespace {
 
 // Fixed for every build that is to exclude the others; no namespace prefix,
 // so each logon session may run its own instance.
 constexpr char kSingleInstanceMutex[] = "5B1E7C2A-93D4-4F6E-A8B0-2C6D91E4F37A";
-constexpr DWORD kServerContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
 void ShowNotice(const char* key) {
     MessageBoxA(nullptr, GetText(key).c_str(), GetText("_AppName").c_str(), MB_ICONINFORMATION);
 }
 
-bool XmlDocumentAvailable() {
-    IXMLDOMDocument* document = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_DOMDocument, nullptr, kServerContext, IID_IXMLDOMDocument,
-                                reinterpret_cast<void**>(&document))) ||
-        !document)
-        return false;
-    document->Release();
-    return true;
-}
+// Every settings file is read through the system's XML component.
+bool XmlDocumentAvailable() { return static_cast<bool>(CreateXmlDocument()); }
 
 // Libraries asked for by bare name, by the program or by the system on its
 // behalf, come from the system folder only, never from the program's folder

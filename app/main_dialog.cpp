@@ -6,6 +6,7 @@
 #include "actions/entry_menu.h"
 #include "actions/launch_uninstaller.h"
 #include "actions/remove_from_list.h"
+#include "actions/view_mode.h"
 #include "framework/center_window.h"
 #include "framework/ui_task.h"
 #include "framework/unique_handle.h"
@@ -17,6 +18,7 @@
 #include "settings/language_table.h"
 #include "settings/path_macros.h"
 #include "settings/version_info.h"
+#include "settings/view_settings.h"
 
 namespace {
 
@@ -109,7 +111,10 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     jobs_ = std::make_unique<UninstallJobs>(window);
     ScanInventory(inventory_);
     if (ItemCount(ProgramList()) > 0) SelectItem(ProgramList(), 0);
-    LoadViewMode(ProgramList());
+    if (LoadIconViewSetting())
+        SetIconView(ProgramList());
+    else
+        SetListView(ProgramList());
     result = TRUE;  // the dialog manager focuses the first tab stop
     return true;
 }
@@ -268,7 +273,7 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
 
 // The list still exists here, so its view can be recorded.
 bool MainDialog::OnDestroy(WPARAM, LPARAM, LRESULT&) {
-    SaveViewMode(ProgramList());
+    SaveIconViewSetting(IsIconView(ProgramList()));
     return false;
 }
 

@@ -16,7 +16,7 @@
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
 #include "inventory/program_inventory.h"
-#include "settings/skin_settings.h"
+#include "settings/skin_start.h"
 
 class MainDialog : public Dialog, private MessageFilter, private IdleHandler {
 public:

@@ -86,6 +86,10 @@ bool Walk(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryVi
 
 }  // namespace
 
+bool KeyExists(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view) {
+    return static_cast<bool>(OpenedKey(store, parent, path, view));
+}
+
 void EnumerateSubkeys(KeyStore& store, KeyStore::Key key, const SubkeyNameVisitor& visit) {
     KeyName name;
     for (std::uint32_t index = 0;; ++index) {

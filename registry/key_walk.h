@@ -9,6 +9,9 @@
 
 #include "registry/key_store.h"
 
+// Whether `path` below `parent` opens for reading in the view.
+bool KeyExists(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view);
+
 // Returns true to go on.
 using SubkeyNameVisitor = std::function<bool(const KeyName& name)>;
 

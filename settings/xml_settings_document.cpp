@@ -24,7 +24,6 @@ namespace {
 constexpr IID kIidDomDocumentWithProperties = {
     0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 
-constexpr DWORD kServerContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
 // Settings files hold a few hundred bytes; a file this large is no settings
 // file and is not read.
@@ -193,10 +192,8 @@ bool XmlSettingsDocument::Load(const std::string& path) {
     // The declaration is refused before any parser sees it, whatever the
     // parser would have made of it.
     if (!ReadSettingsFile(path, bytes) || DeclaresDocumentType(bytes)) return false;
-    if (FAILED(CoCreateInstance(CLSID_DOMDocument, nullptr, kServerContext, IID_IXMLDOMDocument,
-                                document_.PutVoid())) ||
-        !document_)
-        return false;
+    document_ = CreateXmlDocument();
+    if (!document_) return false;
     PrepareDocument(document_.get());
 
     const UniqueVariant source = StreamOver(bytes);
@@ -255,4 +252,53 @@ bool XmlSettingsDocument::Save() {
     // A loaded document has a root element, so it never serializes to nothing.
     if (!SerializeDocument(document_.get(), bytes) || bytes.empty()) return false;
     return ReplaceFileContent(filePath_, bytes);
+}
+
+ComPtr<IXMLDOMDocument> CreateXmlDocument() {
+    ComPtr<IXMLDOMDocument> document;
+    if (FAILED(CoCreateInstance(CLSID_DOMDocument, nullptr, kAnyComServer, IID_IXMLDOMDocument,
+                                document.PutVoid())))
+        return {};
+    return document;
+}
+
+namespace {
+// Each read selects its element afresh.
+UniqueVariant AttributeValue(const XmlSettingsDocument& document, const std::string& expression,
+                             const std::string& name) {
+    UniqueVariant value;
+    document.GetAttribute(document.SelectNode(expression).get(), name, value);
+    return value;
+}
+}  // namespace
+
+std::string XmlSettingsDocument::ReadText(const std::string& expression,
+                                          const std::string& name) const {
+    const UniqueVariant value = AttributeValue(*this, expression, name);
+    UniqueVariant text;
+    // The source is only read when it is not also the destination.
+    if (FAILED(VariantChangeType(text.Put(), const_cast<VARIANT*>(&value.get()), 0, VT_BSTR)))
+        return {};
+    return AnsiFromBstr(V_BSTR(&text.get()));
+}
+
+// The user's locale decides the decimal separator, as everywhere on the system.
+float XmlSettingsDocument::ReadSingle(const std::string& expression,
+                                      const std::string& name) const {
+    const UniqueVariant value = AttributeValue(*this, expression, name);
+    float number = 0;
+    if (V_VT(&value.get()) != VT_BSTR ||
+        FAILED(VarR4FromStr(V_BSTR(&value.get()), LOCALE_USER_DEFAULT, 0, &number)))
+        return 0;
+    return number;
+}
+
+long XmlSettingsDocument::ReadInteger(const std::string& expression,
+                                      const std::string& name) const {
+    const UniqueVariant value = AttributeValue(*this, expression, name);
+    LONG number = 0;
+    if (V_VT(&value.get()) != VT_BSTR ||
+        FAILED(VarI4FromStr(V_BSTR(&value.get()), LOCALE_USER_DEFAULT, 0, &number)))
+        return 0;
+    return number;
 }

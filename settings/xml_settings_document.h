@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "framework/com_ptr.h"
+#include "framework/com_values.h"
 
 class XmlSettingsDocument {
 public:
@@ -38,6 +39,13 @@ public:
     // the node exists and has the attribute; otherwise `value` is untouched.
     // Returns the DOM's status, or S_FALSE when nothing was asked of it.
     HRESULT GetAttribute(IXMLDOMNode* node, const std::string& name, UniqueVariant& value) const;
+    // The attribute of the element the expression selects, as text, as a
+    // single-precision number or as a 32-bit integer (numbers in the user's
+    // locale); "" or 0 when the file, the element or the attribute is
+    // missing, or the text is no number.
+    std::string ReadText(const std::string& expression, const std::string& name) const;
+    float ReadSingle(const std::string& expression, const std::string& name) const;
+    long ReadInteger(const std::string& expression, const std::string& name) const;
     // Sets (or adds) the attribute of the selected element. Returns the DOM's
     // status, or S_FALSE when nothing was done.
     HRESULT SetAttribute(const std::string& expression, const std::string& name,
@@ -55,6 +63,10 @@ private:
     // Path of the last successful load; empty doubles as "not loaded".
     std::string filePath_;
 };
+
+// A new DOM document from the system's XML component; empty when the
+// component is missing.
+ComPtr<IXMLDOMDocument> CreateXmlDocument();
 
 // Whether the bytes of an XML file hold a document type declaration, in any
 // encoding the system's parser reads without help (single-byte, UTF-8,

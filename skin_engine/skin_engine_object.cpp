@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/com_ptr.h"
+#include "framework/com_values.h"
 #include "settings/skin_engine.h"
 #include "skin_engine/call_trace.h"
 

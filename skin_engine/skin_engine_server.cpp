@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "framework/com_ptr.h"
+#include "framework/com_class_key.h"
 #include "framework/unique_handle.h"
 #include "settings/skin_engine.h"
 #include "skin_engine/skin_engine_object.h"

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "framework/com_class_key.h"
 #include "framework/unique_handle.h"
 #include "settings/path_macros.h"
-#include "settings/skin_settings.h"
+#include "settings/skin_start.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/wine/wine_test_support.h"
 
@@ -22,11 +23,7 @@ const std::string& EngineDll() {
     return path;
 }
 
-std::string EngineClassKey() {
-    wchar_t clsid[40] = {};
-    StringFromGUID2(CLSID_SkinEngine, clsid, 40);
-    return "CLSID\\" + AnsiFromWide(clsid, lstrlenW(clsid));
-}
+std::string EngineClassKey() { return ClassKeyPath(CLSID_SkinEngine); }
 
 bool EngineRegistered() {
     HKEY key = nullptr;

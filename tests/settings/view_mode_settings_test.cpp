@@ -1,5 +1,6 @@
 // The program list's view kept in the settings file named after the
-// executable, with a real list view and real files beside the executable.
+// executable, with real files beside the executable, and the view switched on
+// a real list view.
 
 #include <windows.h>
 
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/view_mode.h"
-#include "settings/skin_settings.h"
+#include "settings/view_settings.h"
 #include "tests/settings/settings_test_support.h"
 
 namespace {
@@ -43,14 +44,12 @@ struct DeclaringFiles {
 
 class ViewSettings : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(list.Handle(), nullptr); }
     // Named after this executable, as the program's is after itself.
     FileBesideExecutable file{"settings_tests.xml"};
-    TestWindow list{WC_LISTVIEWA, WS_POPUP | LVS_LIST};
     const DeclaringFiles declaring;
 };
 
-TEST_F(ViewSettings, LoadSwitchesToTheSavedView) {
+TEST_F(ViewSettings, LoadGivesTheSavedView) {
     const struct {
         const char* name;
         std::optional<std::string> content;
@@ -75,15 +74,7 @@ TEST_F(ViewSettings, LoadSwitchesToTheSavedView) {
         SCOPED_TRACE(c.name);
         DeleteFileA(file.Path().c_str());
         if (c.content) file.Write(*c.content);
-        // Start from the other view so that a switch shows.
-        if (c.iconView)
-            SetListView(list.Handle());
-        else
-            SetIconView(list.Handle());
-        LoadViewMode(list.Handle());
-        EXPECT_EQ(IsIconView(list.Handle()), c.iconView);
-        EXPECT_EQ(GetWindowLongA(list.Handle(), GWL_STYLE) & LVS_TYPEMASK,
-                  c.iconView ? LVS_ICON : LVS_LIST);
+        EXPECT_EQ(LoadIconViewSetting(), c.iconView);
     }
 }
 
@@ -114,43 +105,33 @@ TEST_F(ViewSettings, SaveRewritesOnlyTheViewOfAnExistingFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         file.Write(c.before);
-        if (c.iconView)
-            SetIconView(list.Handle());
-        else
-            SetListView(list.Handle());
-        SaveViewMode(list.Handle());
+        SaveIconViewSetting(c.iconView);
         EXPECT_EQ(ReadWholeFile(file.Path()), c.after);
     }
 }
 
 TEST_F(ViewSettings, SaveNeverCreatesTheFile) {
     for (const bool iconView : {false, true}) {
-        if (iconView)
-            SetIconView(list.Handle());
-        else
-            SetListView(list.Handle());
-        SaveViewMode(list.Handle());
+        SaveIconViewSetting(iconView);
         EXPECT_FALSE(FileExists(file.Path())) << iconView;
     }
 }
 
-TEST_F(ViewSettings, TheViewPersistsIntoTheNextList) {
+TEST_F(ViewSettings, TheViewPersistsToTheNextStartAndSwitchesOnlyTheViewBits) {
     file.Write(ViewFile("0"));
-    SetIconView(list.Handle());
-    SaveViewMode(list.Handle());
+    SaveIconViewSetting(true);
+    EXPECT_TRUE(LoadIconViewSetting());
 
     TestWindow next(WC_LISTVIEWA, WS_POPUP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
-    LoadViewMode(next.Handle());
+    SetIconView(next.Handle());
     EXPECT_TRUE(IsIconView(next.Handle()));
-    // Only the view bits change.
-    EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) & (LVS_SINGLESEL | LVS_SHOWSELALWAYS),
-              LVS_SINGLESEL | LVS_SHOWSELALWAYS);
-
+    EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) & (LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS),
+              LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
     SetListView(next.Handle());
-    SaveViewMode(next.Handle());
-    TestWindow third(WC_LISTVIEWA, WS_POPUP | LVS_ICON);
-    LoadViewMode(third.Handle());
-    EXPECT_FALSE(IsIconView(third.Handle()));
+    EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
+
+    SaveIconViewSetting(IsIconView(next.Handle()));
+    EXPECT_FALSE(LoadIconViewSetting());
 }
 
 }  // namespace
