@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Runs the scan benchmark for N = 100, 1,000 and 10,000 registrations in a
-# throwaway Wine prefix and prints one table. Build first (scripts/test.sh or
-# scripts/run.sh builds build/win32).
+# Runs the scan benchmark in a throwaway Wine prefix and prints one table:
+# the real Uninstaller.exe against the system's own `uninstaller --list` for
+# N = 100, 1,000 and 10,000 registrations. Build first (scripts/test.sh or
+# scripts/run.sh configures build/win32).
+#
+#   BENCH_SIZES="100 1000 10000"  numbers of registrations
+#   BENCH_ROUNDS=5                 timed runs of each side per size
+#   BENCH_LIMIT=600                seconds a run may take before it is ended
+#   BENCH_ARCH=win32               win64: a 64-bit prefix, where the program also
+#                                  reads the machine's 64-bit registry view
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-cmake --build build/win32 -j"$(nproc)" --target scan_bench Uninstaller >/dev/null
+sizes=${BENCH_SIZES:-100 1000 10000}
+rounds=${BENCH_ROUNDS:-5}
+limit=${BENCH_LIMIT:-600}
+arch=${BENCH_ARCH:-win32}
+cmake --build build/win32 -j2 --target scan_bench bench_icon_app Uninstaller >/dev/null
 
 source scripts/wine-env.sh
 prefix=$(mktemp -d /tmp/uninstaller-bench-prefix.XXXXXX)
@@ -14,19 +25,26 @@ cleanup() {
     rm -rf "$prefix"
 }
 trap cleanup EXIT
-start_wine_env "$prefix"
+start_wine_env "$prefix" "$arch"
+# A new prefix leaves a second services.exe behind, and the desktop then
+# closes between programs: start its server afresh once, before measuring.
+wineserver -k
+wineserver -w
+wineserver -p
+wine wineboot </dev/null >/dev/null 2>&1
 
-program=$(winepath -w build/win32/Uninstaller.exe 2>/dev/null)
-echo "     N listed  floor  floor(s) first(s)  ratio refresh(s)  ratio peak(MiB)  peer(s) start(s)"
-for n in ${BENCH_SIZES:-100 1000 10000}; do
-    # Start-to-window is measured where it is asked for: N = 100.
-    if [ "$n" = 100 ]; then
-        wine build/win32/bench/scan_bench.exe "$n" "$program"
-    else
-        wine build/win32/bench/scan_bench.exe "$n"
-    fi
-done
-echo "floor: registry reads and two icon lookups per listed entry, no window;"
-echo "first: the scan while the main window initialises (hidden); refresh: a rescan"
-echo "with the main window shown; peer: 'uninstaller --list' over the same keys;"
-echo "start: process start to the main window shown (N = 100)."
+# The program as it is shipped, in a folder of its own; the files the
+# registrations' icons point at are made from the two templates.
+bench_dir="$prefix/drive_c/Bench"
+mkdir -p "$bench_dir/Program" "$bench_dir/Templates"
+cp build/win32/Uninstaller.exe package/Uninstaller.lng package/common.xml package/Uninstaller.xml \
+    "$bench_dir/Program/"
+cp build/win32/bench/bench_icon_app.exe "$bench_dir/Templates/app.exe"
+cp resources/app.ico "$bench_dir/Templates/app.ico"
+
+started=$(date +%s)
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min); $(nproc) cores; $arch prefix"
+# shellcheck disable=SC2086  # the sizes are separate arguments
+wine build/win32/bench/scan_bench.exe --program 'C:\Bench\Program\Uninstaller.exe' \
+    --templates 'C:\Bench\Templates' --rounds "$rounds" --limit "$limit" $sizes
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min); the run took $(($(date +%s) - started)) s"

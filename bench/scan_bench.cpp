@@ -1,233 +1,280 @@
-// Measures the inventory scan as the program runs it against a bare loop that
-// does the same registry reads and icon lookups without any window.
+// Compares the program with the system's own uninstaller over the same
+// registrations, for several numbers of registrations, and prints one table.
 //
-//   scan_bench.exe N [path\to\Uninstaller.exe]
+//   scan_bench.exe --program C:\path\Uninstaller.exe --templates C:\folder
+//                  [--rounds 5] [--limit 600] N...
 //
-// Fills the Uninstall branch with N listable registrations (8 string values
-// each, half with a DisplayIcon), then prints one line of figures. Meant for a
-// throwaway Wine prefix: it replaces the whole branch.
+// For each N it fills the Uninstall branch (a throwaway prefix's: the branch
+// is replaced) and then, for a number of rounds, alternately times the real
+// program from its start to its ready main window and the system's
+// `uninstaller --list`; medians of each, and the ratio of the medians, go in
+// the table. One run of the program's main window inside this benchmark
+// (started as `--in-process EXPECTED --language FILE`) times its first scan
+// and a Refresh with the window shown, and counts the image lists' icons.
+// This process keeps a hidden window for the whole run, as a session's shell
+// would, so the desktop stays open between the programs it starts.
 
 #include <windows.h>
-#include <commctrl.h>
-#include <objbase.h>
-#include <psapi.h>
-#include <shellapi.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
-#include "framework/unique_handle.h"
-#include "inventory/entry_icon.h"
-#include "inventory/inventory_scan.h"
-#include "inventory/program_search.h"
-#include "inventory/registration_reader.h"
-#include "inventory/uninstall_entry.h"
-#include "registry/system_key_store.h"
-#include "resources/resource_ids.h"
-#include "settings/path_macros.h"
+#include "bench/in_process_scan.h"
+#include "bench/timed_runs.h"
+#include "bench/uninstall_fixture.h"
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+constexpr int kDefaultRounds = 5;
+constexpr double kDefaultLimitSeconds = 600;
+constexpr int kWarmUpSize = 100;
 
-void SetString(HKEY key, const char* name, const std::string& value) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-}
-
-void FillBranch(int count) {
-    SHDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallBranch);
-    HKEY branch = nullptr;
-    RegCreateKeyA(HKEY_LOCAL_MACHINE, kUninstallBranch, &branch);
-    UniqueRegKey branchKey(branch);
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    for (int i = 0; i < count; ++i) {
-        char name[32];
-        wsprintfA(name, "BenchApp%05d", i);
-        HKEY key = nullptr;
-        RegCreateKeyA(branch, name, &key);
-        UniqueRegKey entry(key);
-        SetString(key, "DisplayName", std::string("Benchmark Application ") + name);
-        SetString(key, "UninstallString", std::string(windows) + "\\notepad.exe /uninstall " + name);
-        SetString(key, "DisplayVersion", "1.2.3");
-        SetString(key, "Publisher", "Bench Publisher Ltd.");
-        SetString(key, "InstallLocation", std::string("C:\\Program Files\\Bench\\") + name);
-        SetString(key, "URLInfoAbout", "https://bench.example.org/");
-        SetString(key, "Comments", "A registration made by the benchmark");
-        // Half point at a real file for their icon, half use the command's program.
-        SetString(key, i % 2 ? "DisplayIcon" : "HelpLink",
-                  i % 2 ? std::string(windows) + "\\regedit.exe,0" : "https://bench.example.org/help");
-    }
-}
-
-// The same registry reads and icon lookups as a scan, without windows.
-int FloorLoop(HIMAGELIST large, HIMAGELIST small) {
-    UninstallEntries entries;
-    ReadRegistrations(SystemKeyStore(), UninstallSources(false),
-                      {nullptr, [&](UninstallEntry&& entry, std::size_t) {
-                           entries.push_back(std::move(entry));
-                       }});
-    const PathExpander expander(SystemMacroPlatform());
-    int listed = 0;
-    for (UninstallEntry& entry : entries) {
-        if (!IsListable(entry)) continue;
-        ++listed;
-        const std::string path =
-            ResolveEntryIcon(entry, [&](const std::string& t) { return expander.Expand(t); },
-                             SystemProgramSearch())
-                .path;
-        SHFILEINFOA big = {}, little = {};
-        if (SHGetFileInfoA(path.c_str(), 0, &big, sizeof big, SHGFI_ICON | SHGFI_LARGEICON)) {
-            ImageList_ReplaceIcon(large, -1, big.hIcon);
-            DestroyIcon(big.hIcon);
-        }
-        if (SHGetFileInfoA(path.c_str(), 0, &little, sizeof little, SHGFI_ICON | SHGFI_SMALLICON)) {
-            ImageList_ReplaceIcon(small, -1, little.hIcon);
-            DestroyIcon(little.hIcon);
-        }
-    }
-    return listed;
-}
-
-double PeakMegabytes() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
-}
-
-struct ShownWindow {
-    DWORD process;
-    HWND found;
+struct Options {
+    std::string program;
+    std::string templates;
+    int rounds = kDefaultRounds;
+    double limit = kDefaultLimitSeconds;
+    std::vector<int> sizes;
 };
 
-BOOL CALLBACK FindShownMain(HWND window, LPARAM parameter) {
-    auto& search = *reinterpret_cast<ShownWindow*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != search.process || !IsWindowVisible(window) ||
-        !GetDlgItem(window, IDC_PROGRAM_LIST))
-        return TRUE;
-    search.found = window;
-    return FALSE;
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--program" && hasValue) {
+            options.program = argv[++i];
+        } else if (argument == "--templates" && hasValue) {
+            options.templates = argv[++i];
+        } else if (argument == "--rounds" && hasValue) {
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--limit" && hasValue) {
+            options.limit = std::max(1.0, std::atof(argv[++i]));
+        } else if (std::atoi(argument.c_str()) > 0) {
+            options.sizes.push_back(std::atoi(argument.c_str()));
+        } else {
+            return false;
+        }
+    }
+    return !options.program.empty() && !options.templates.empty() && !options.sizes.empty();
 }
 
-// A started process with its handles; empty when it did not start.
-struct Started {
-    UniqueKernelHandle process, thread;
-    DWORD id = 0;
+// The figures of one side over the rounds. Once a run is over the limit the
+// side's remaining rounds at that size are skipped: they would be too.
+struct Series {
+    std::vector<double> seconds;
+    bool overLimit = false;
+    bool failed = false;
+
+    bool Wanted() const { return !overLimit && !failed; }
+    void Add(const TimedRun& run) {
+        if (run.finished)
+            seconds.push_back(run.seconds);
+        else if (run.overLimit)
+            overLimit = true;
+        else
+            failed = true;
+    }
+    bool HasMedian() const { return Wanted() && !seconds.empty(); }
+    double Median() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
 };
 
-// With `output`, the process writes its standard output and error there.
-Started Start(std::string command, HANDLE output = nullptr) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (output) {
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = startup.hStdError = output;
+std::string Cell(const Series& series, double limit) {
+    char text[32];
+    if (series.overLimit)
+        std::snprintf(text, sizeof text, "> %.0f", limit);
+    else if (series.HasMedian())
+        std::snprintf(text, sizeof text, "%.3f", series.Median());
+    else
+        std::snprintf(text, sizeof text, "failed");
+    return text;
+}
+
+std::string RunList(const Series& series) {
+    std::string text;
+    for (double seconds : series.seconds) {
+        char one[24];
+        std::snprintf(one, sizeof one, " %.3f", seconds);
+        text += one;
     }
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
-                        nullptr, &startup, &process))
-        return {};
-    return {UniqueKernelHandle(process.hProcess), UniqueKernelHandle(process.hThread),
-            process.dwProcessId};
+    if (series.overLimit) text += " (then over the limit)";
+    if (series.failed) text += " (then failed)";
+    return text;
 }
 
-// Seconds from starting the program to its main window being shown.
-double StartToWindow(const std::string& program) {
-    const double start = Now();
-    const Started process = Start("\"" + program + "\"");
-    if (!process.process) return -1;
-    ShownWindow search{process.id, nullptr};
-    double elapsed = -1;
-    for (int i = 0; i < 6000 && !search.found; ++i) {
-        EnumWindows(FindShownMain, reinterpret_cast<LPARAM>(&search));
-        if (search.found) elapsed = Now() - start;
-        else Sleep(5);
+// One scan of the in-process run, from its report line.
+struct ScanFigures {
+    bool known = false;
+    double seconds = 0;
+    int items = 0;
+    int largeImages = 0;
+    int smallImages = 0;
+};
+
+ScanFigures FindScan(const std::string& output, const char* name) {
+    ScanFigures figures;
+    const std::string key = std::string(name) + " ";
+    for (size_t at = 0; at < output.size();) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end == std::string::npos ? end : end - at);
+        if (line.compare(0, key.size(), key) == 0)
+            figures.known =
+                std::sscanf(line.c_str() + key.size(), "%lf %d %d %d", &figures.seconds,
+                            &figures.items, &figures.largeImages, &figures.smallImages) == 4;
+        if (end == std::string::npos) break;
+        at = end + 1;
     }
-    if (search.found) SendMessageA(search.found, WM_COMMAND, IDCANCEL, 0);
-    if (WaitForSingleObject(process.process.get(), 10000) != WAIT_OBJECT_0)
-        TerminateProcess(process.process.get(), 1);
-    return elapsed;
+    return figures;
 }
 
-// Seconds the system's own uninstaller takes to list the same registrations.
-double PeerListing() {
-    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    const UniqueKernelHandle nowhere(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited,
-                                                 OPEN_EXISTING, 0, nullptr));
-    const double start = Now();
-    const Started process = Start("uninstaller.exe --list", nowhere.get());
-    if (!process.process) return -1;
-    WaitForSingleObject(process.process.get(), INFINITE);
-    return Now() - start;
+// A child that ended without reporting a scan failed; one that was ended
+// had gone past the limit.
+std::string ScanCell(const ScanFigures& scan, bool childFinished, double limit) {
+    char text[32];
+    if (scan.known)
+        std::snprintf(text, sizeof text, "%.3f", scan.seconds);
+    else if (childFinished)
+        std::snprintf(text, sizeof text, "failed");
+    else
+        std::snprintf(text, sizeof text, "> %.0f", limit);
+    return text;
 }
 
-// A main window of the program's own kind, run in this process.
-class BenchDialog : public MainDialog {};
+std::string LanguageFileBeside(const std::string& program) {
+    const size_t dot = program.find_last_of('.');
+    return program.substr(0, dot) + ".lng";
+}
+
+std::string Today() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute);
+    return text;
+}
+
+void PrintHeader(const Options& options) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    std::printf("Scan benchmark, %s, %lu cores, %d rounds, limit %.0f s per run\n", Today().c_str(),
+                system.dwNumberOfProcessors, options.rounds, options.limit);
+    std::printf("%6s %6s %9s %9s %6s %9s %10s %7s %9s %13s %13s\n", "N", "listed", "ready(s)",
+                "peer(s)", "ratio", "first(s)", "refresh(s)", "ref/1st", "peak(MiB)", "images 1st",
+                "images 2nd");
+    std::fflush(stdout);
+}
+
+void PrintFooter() {
+    std::printf(
+        "ready: median seconds from starting Uninstaller.exe to its main window shown with\n"
+        "  every listed item and no progress dialog; peer: median seconds of the system's\n"
+        "  'uninstaller --list' over the same keys, run alternately; ratio: ready / peer.\n"
+        "first: the first scan inside this benchmark (window hidden); refresh: one Refresh\n"
+        "  with the window shown; ref/1st: refresh / first.\n"
+        "peak: Uninstaller.exe's peak working set (median); images: large/small image list\n"
+        "  counts after the first scan and after the Refresh.\n"
+        "Per 100 registrations: 40 Windows Installer entries, 40 with an icon file of\n"
+        "  their own (10 quoted with an index, 10 .ico), 10 whose icon file is missing,\n"
+        "  9 named only by an uninstaller that exists, 1 not listed.\n");
+}
+
+// One run of each side on a small fixture, not counted: it brings the
+// programs and Wine's libraries into memory.
+void WarmUp(const Options& options) {
+    std::fprintf(stderr, "warm-up runs (not counted)\n");
+    const FixtureSummary fixture = WriteUninstallFixture(kWarmUpSize, options.templates);
+    TimeProgramToReady(options.program, fixture.listed, options.limit);
+    TimePeerListing(options.limit);
+}
+
+void MeasureSize(const Options& options, int size) {
+    std::fprintf(stderr, "N = %d: writing the registrations\n", size);
+    const FixtureSummary fixture = WriteUninstallFixture(size, options.templates);
+    if (!fixture.complete)
+        std::fprintf(stderr, "N = %d: some registrations or files could not be made\n", size);
+    const int expected = fixture.listed;
+
+    Series ready, peer;
+    std::vector<double> peaks;
+    for (int round = 0; round < options.rounds; ++round) {
+        // Alternate which side goes first, so a slow spell hits both alike.
+        for (int side = 0; side < 2; ++side) {
+            if ((side == round % 2) && ready.Wanted()) {
+                const ProgramRun run = TimeProgramToReady(options.program, expected, options.limit);
+                ready.Add(run);
+                if (run.finished) peaks.push_back(run.peakMegabytes);
+            } else if ((side != round % 2) && peer.Wanted()) {
+                peer.Add(TimePeerListing(options.limit));
+            }
+        }
+        std::fprintf(stderr, "N = %d: round %d of %d done\n", size, round + 1, options.rounds);
+    }
+    std::fprintf(stderr, "N = %d: ready%s\nN = %d: peer%s\n", size, RunList(ready).c_str(), size,
+                 RunList(peer).c_str());
+
+    char arguments[MAX_PATH + 64];
+    std::snprintf(arguments, sizeof arguments, "--in-process %d --language \"%s\"", expected,
+                  LanguageFileBeside(options.program).c_str());
+    std::fprintf(stderr, "N = %d: in-process scans\n", size);
+    const ChildOutput child = RunSelf(arguments, options.limit);
+    const ScanFigures first = FindScan(child.text, "first");
+    const ScanFigures refresh = FindScan(child.text, "refresh");
+
+    char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-";
+    char images1[24] = "-", images2[24] = "-";
+    if (ready.HasMedian() && peer.HasMedian())
+        std::snprintf(ratio, sizeof ratio, "%.2f", ready.Median() / peer.Median());
+    const std::string firstCell = ScanCell(first, child.finished, options.limit);
+    const std::string refreshCell = ScanCell(refresh, child.finished, options.limit);
+    if (first.known && refresh.known && first.seconds > 0)
+        std::snprintf(refreshRatio, sizeof refreshRatio, "%.2f", refresh.seconds / first.seconds);
+    if (!peaks.empty()) {
+        std::sort(peaks.begin(), peaks.end());
+        std::snprintf(peak, sizeof peak, "%.1f", peaks[peaks.size() / 2]);
+    }
+    if (first.known)
+        std::snprintf(images1, sizeof images1, "%d/%d", first.largeImages, first.smallImages);
+    if (refresh.known)
+        std::snprintf(images2, sizeof images2, "%d/%d", refresh.largeImages, refresh.smallImages);
+
+    std::printf("%6d %6d %9s %9s %6s %9s %10s %7s %9s %13s %13s\n", size, expected,
+                Cell(ready, options.limit).c_str(), Cell(peer, options.limit).c_str(), ratio,
+                firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak, images1, images2);
+    std::fflush(stdout);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? atoi(argv[1]) : 100;
-    CoInitialize(nullptr);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES | ICC_COOL_CLASSES};
-    InitCommonControlsEx(&controls);
-    FillBranch(count);
-
-    HIMAGELIST large = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 0, 0);
-    HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 0);
-    double start = Now();
-    const int floorListed = FloorLoop(large, small);
-    double floor = Now() - start;
-
-    // The first scan runs while the main window initialises, still hidden.
-    MessageLoop loop;
-    BenchDialog dialog;
-    start = Now();
-    if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr)) {
-        std::printf("the main window could not be made\n");
-        return 1;
+    if (argc >= 3 && std::strcmp(argv[1], "--in-process") == 0) {
+        const std::string language = argc >= 5 ? argv[4] : std::string();
+        return MeasureInProcessScans(std::atoi(argv[2]), language);
     }
-    const double firstScan = Now() - start;
-    const int listed = static_cast<int>(SendMessageA(dialog.ProgramList(), LVM_GETITEMCOUNT, 0, 0));
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: scan_bench --program PATH --templates FOLDER [--rounds R] "
+                     "[--limit SECONDS] N...\n");
+        return 2;
+    }
+    // Hidden, never shown: it only keeps the session's desktop open.
+    HWND keeper = CreateWindowExA(0, "STATIC", "scan_bench", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
 
-    ShowWindow(dialog.Handle(), SW_SHOW);
-    UpdateWindow(dialog.Handle());
-    start = Now();
-    ScanInventory(dialog.Inventory());
-    const double refresh = Now() - start;
-
-    // Again after the scans, with every cache as warm as theirs were.
-    start = Now();
-    FloorLoop(large, small);
-    const double floorAgain = Now() - start;
-    std::fprintf(stderr, "floor before %.3f after %.3f\n", floor, floorAgain);
-    floor = std::min(floor, floorAgain);
-    ImageList_Destroy(large);
-    ImageList_Destroy(small);
-
-    const double startup = argc > 2 ? StartToWindow(argv[2]) : -1;
-    const double peer = PeerListing();
-    std::printf("%6d %6d %6d %9.3f %10.3f %6.2f %9.3f %6.2f %9.1f %8.3f %8.3f\n", count, listed,
-                floorListed, floor, firstScan, firstScan / floor, refresh, refresh / floor,
-                PeakMegabytes(), peer, startup);
-    DestroyWindow(dialog.Handle());
-    SHDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallBranch);
+    PrintHeader(options);
+    WarmUp(options);
+    for (int size : options.sizes) MeasureSize(options, size);
+    PrintFooter();
+    ClearUninstallFixture();
+    DestroyWindow(keeper);
     return 0;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The benchmark's timed runs of separate processes, each bounded by a time
+// limit: past it the process is ended and the run counts as over the limit.
+
+#include <string>
+
+struct TimedRun {
+    bool finished = false;  // false: failed to start, or ended at the limit
+    bool overLimit = false;
+    double seconds = 0;
+};
+
+// The real program, from its start to its main window being ready: shown,
+// its program list holding `expected` items, no progress dialog open. Then
+// it is closed with the Cancel command and waited for.
+struct ProgramRun : TimedRun {
+    double peakMegabytes = 0;  // peak working set, read while it is ready
+};
+ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds);
+
+// The system's own uninstaller listing every registration to NUL, from its
+// start to its exit.
+TimedRun TimePeerListing(double limitSeconds);
+
+// This executable started again with `arguments`, its standard output
+// collected. The limit runs from the start and again from each line the
+// child writes, so a child that reports step by step gets it per step.
+struct ChildOutput {
+    bool finished = false;  // false: failed to start, or ended at the limit
+    std::string text;
+};
+ChildOutput RunSelf(const std::string& arguments, double limitSeconds);
