@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/message_wait.h"
-#include "framework/unique_handle.h"
+#include "framework/process_start.h"
 #include "text/ansi_case.h"
 #include "text/ansi_text.h"
 
@@ -91,16 +91,8 @@ bool OpenRegistryEditorAt(const std::string& registryPath, const std::string& va
     WaitCursor waitCursor;
 
     const std::string program = EditorPath(editor.fileName);
-    std::string command = "\"" + program + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (program.empty() || !CreateProcessA(program.c_str(), command.data(), nullptr, nullptr,
-                                           FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    // The editor lives on by itself.
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // The editor lives on by itself: its handles go at once.
+    if (!StartProgram(program, "\"" + program + "\"")) return false;
 
     HWND editorWindow = nullptr;
     for (int attempt = 0; attempt < kSearchAttempts && !editorWindow; ++attempt) {

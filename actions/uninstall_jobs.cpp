@@ -1,5 +1,6 @@
 #include "actions/uninstall_jobs.h"
 
+#include "framework/process_start.h"
 #include "framework/window_messages.h"
 
 namespace {
@@ -33,30 +34,23 @@ UninstallJobs::~UninstallJobs() {
 
 UniqueKernelHandle UninstallJobs::Start(const std::string& program,
                                         const std::string& commandLine) {
-    std::string command = commandLine;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
     // Suspended until it is in its job, so that nothing it starts escapes.
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &process))
-        return {};
-    UniqueKernelHandle processHandle(process.hProcess);
-    const UniqueKernelHandle thread(process.hThread);
+    StartedProcess started = StartProgram(program, commandLine, CREATE_SUSPENDED);
+    if (!started) return {};
 
     UniqueKernelHandle job(CreateJobObjectA(nullptr, nullptr));
     if (job && port_ && (watcher_.Running() || watcher_.Start([this] { Watch(); }))) {
         const std::lock_guard<std::mutex> lock(mutex_);
         const ULONG_PTR number = nextJob_++;
         if (SetUpJob(job.get(), port_.get(), number) &&
-            AssignProcessToJobObject(job.get(), processHandle.get())) {
+            AssignProcessToJobObject(job.get(), started.process.get())) {
             Job& watched = jobs_[number];
             watched.handle = std::move(job);
-            watched.startedProcess = process.dwProcessId;
+            watched.startedProcess = started.id;
         }
     }
-    ResumeThread(thread.get());
-    return processHandle;
+    ResumeThread(started.thread.get());
+    return std::move(started.process);
 }
 
 void UninstallJobs::Watch() {

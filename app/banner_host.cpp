@@ -3,20 +3,17 @@
 const MessageHandler<BannerHost> BannerHost::kMessages[] = {
     {WM_SIZE, &BannerHost::OnSize},
     {WM_ERASEBKGND, &BannerHost::OnEraseBackground},
-    {kBannerGetPage, &BannerHost::OnGetPage},
-    {kBannerSetActivePage, &BannerHost::OnSetActivePage},
+    {kBannerGetPageMessage, &BannerHost::OnGetPage},
+    {kBannerSetActivePageMessage, &BannerHost::OnSetActivePage},
+    {},
 };
-
-bool BannerHost::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return RouteMessage(*this, kMessages, message, wParam, lParam, result);
-}
 
 void BannerHost::SetActivePage(int index) {
     if (index == activePage_ || index < 0 || index >= static_cast<int>(pages_.size())) return;
     if (activePage_ >= 0) {
         HWND previous = pages_[activePage_];
         ShowWindow(previous, SW_HIDE);
-        SendMessageA(previous, kBannerPageDeactivated, 0, 0);
+        SendMessageA(previous, kBannerPageDeactivatedMessage, 0, 0);
     }
     HWND page = pages_[index];
     RECT client = {};
@@ -24,7 +21,7 @@ void BannerHost::SetActivePage(int index) {
     MoveWindow(page, 0, 0, client.right, client.bottom, FALSE);
     ShowWindow(page, SW_SHOW);
     activePage_ = index;
-    SendMessageA(page, kBannerPageActivated, 0, 0);
+    SendMessageA(page, kBannerPageActivatedMessage, 0, 0);
 }
 
 bool BannerHost::OnSize(WPARAM, LPARAM lParam, LRESULT& result) {

@@ -8,21 +8,13 @@
 
 #include "framework/message_map.h"
 #include "framework/subclassed_window.h"
+#include "framework/window_messages.h"
 
-// Messages the host understands, and those it sends to its pages.
-constexpr UINT kBannerGetPage = 7137;        // wParam: index; returns the page or null
-constexpr UINT kBannerSetActivePage = 7138;  // wParam: index
-constexpr UINT kBannerPageActivated = 7139;  // sent to a page when it is shown
-constexpr UINT kBannerPageDeactivated = 7140;
-
-class BannerHost : public SubclassedWindow {
+class BannerHost : public MessageRouter<BannerHost, SubclassedWindow> {
 public:
     void AddPage(HWND page) { pages_.push_back(page); }
     void SetActivePage(int index);
     int ActivePage() const { return activePage_; }
-
-protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     bool OnSize(WPARAM, LPARAM lParam, LRESULT& result);
@@ -30,6 +22,7 @@ private:
     bool OnGetPage(WPARAM wParam, LPARAM, LRESULT& result);
     bool OnSetActivePage(WPARAM wParam, LPARAM, LRESULT& result);
 
+    friend class MessageRouter<BannerHost, SubclassedWindow>;
     static const MessageHandler<BannerHost> kMessages[];
 
     std::vector<HWND> pages_;

@@ -16,21 +16,27 @@ enum HelpMenuCommand : UINT { kOnlineManual = 1, kHomePage = 2, kOnlineSupport =
 
 }  // namespace
 
+const ResizeMapEntry HelpBar::kResizeMap[] = {
+    {IDC_HELP_BUTTON, kMoveX},
+    kResizeMapEnd,
+};
+
 const MessageHandler<HelpBar> HelpBar::kMessages[] = {
     {WM_INITDIALOG, &HelpBar::OnInitDialog},
     {WM_ERASEBKGND, &HelpBar::OnEraseBackground},
     {WM_SIZE, &HelpBar::OnSize},
     {WM_COMMAND, &HelpBar::OnCommand},
+    {},
 };
 
-bool HelpBar::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (RouteMessage(*this, kMessages, message, wParam, lParam, result)) return true;
+// The skinned button draws itself: its notifications go back to it.
+bool HelpBar::RouteUnlisted(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return ReflectNotification(Handle(), message, wParam, lParam, result);
 }
 
 bool HelpBar::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     LanguageTable::Instance().TranslateWindow(Handle());
-    layout_.Record(Handle(), kHelpBarResizeMap, false);
+    layout_.Record(Handle(), kResizeMap, false);
     // Icon and white caption straight on the banner picture.
     helpButton_.Attach(GetDlgItem(Handle(), IDC_HELP_BUTTON));
     helpButton_.SetTransparent(true);

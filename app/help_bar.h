@@ -14,13 +14,13 @@
 constexpr char kHomePageAddress[] = "https://uninstaller.example.org/";
 constexpr char kSupportPageAddress[] = "https://uninstaller.example.org/support";
 
-class HelpBar : public Dialog {
+class HelpBar : public MessageRouter<HelpBar, Dialog> {
 public:
     // Creates the strip as a child of the banner.
     HWND Create(HWND banner) { return CreateModeless(IDD_HELP_BAR, banner); }
 
-protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The help button keeps its distance to the strip's right edge.
+    static const ResizeMapEntry kResizeMap[];
 
 private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
@@ -29,6 +29,8 @@ private:
     bool OnCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
     void ShowHelpMenu();
 
+    friend class MessageRouter<HelpBar, Dialog>;
+    bool RouteUnlisted(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     static const MessageHandler<HelpBar> kMessages[];
 
     DialogLayout layout_;

@@ -53,8 +53,21 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
-    {kRunUiTaskMessage, &MainDialog::OnRunTask},
     {kJobEndedMessage, &MainDialog::OnJobEnded},
+    {},
+};
+
+const ResizeMapEntry MainDialog::kResizeMap[] = {
+    {IDC_BANNER, kSizeX},
+    {IDC_PROGRAM_LIST, kSizeX | kSizeY},
+    {IDC_HINT_LABEL, kMoveY},
+    {IDC_UNINSTALL, kMoveX | kMoveY},
+    {IDC_REMOVE_FROM_LIST, kMoveX | kMoveY},
+    {IDC_DETAILS_FRAME, kSizeX | kMoveY},
+    {IDC_DETAILS_CAPTION, kSizeX | kMoveY},
+    {IDC_DETAILS_ICON, kMoveY},
+    {IDC_DETAILS_LIST, kSizeX | kMoveY},
+    kResizeMapEnd,
 };
 
 MainDialog::MainDialog() = default;
@@ -63,24 +76,9 @@ MainDialog::~MainDialog() = default;
 int MainDialog::Run(int showCommand) {
     MessageLoop loop;
     MainDialog dialog;
-    if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr)) return 0;
+    if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr, &loop)) return 0;
     ShowWindow(dialog.Handle(), showCommand);
     return loop.Run();
-}
-
-bool MainDialog::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return RouteMessage(*this, kMessages, message, wParam, lParam, result);
-}
-
-void MainDialog::OnFinalMessage() {
-    if (MessageLoop* loop = MessageLoop::ForThread()) {
-        loop->RemoveFilter(this);
-        loop->RemoveIdleHandler(this);
-    }
-}
-
-bool MainDialog::PreTranslateMessage(MSG& message) {
-    return Handle() && IsDialogMessageA(Handle(), &message);
 }
 
 bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
@@ -88,12 +86,8 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     skinEngine_ = StartSkin(window);
     CenterWindow(window);
     SetWindowIcons();
-    if (MessageLoop* loop = MessageLoop::ForThread()) {
-        loop->AddFilter(this);
-        loop->AddIdleHandler(this);
-    }
     LanguageTable::Instance().TranslateWindow(window);
-    layout_.Record(window, kMainDialogResizeMap, true);
+    layout_.Record(window, kResizeMap, true);
 
     const std::string module = ModuleFilePath();
     const std::string version = GetProductVersion(module);
@@ -285,12 +279,6 @@ bool MainDialog::OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result) {
 
 bool MainDialog::OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result) {
     layout_.LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam));
-    result = 0;
-    return true;
-}
-
-bool MainDialog::OnRunTask(WPARAM, LPARAM lParam, LRESULT& result) {
-    RunPostedUiTask(lParam);
     result = 0;
     return true;
 }

@@ -18,7 +18,7 @@
 #include "inventory/program_inventory.h"
 #include "settings/skin_start.h"
 
-class MainDialog : public Dialog, private MessageFilter, private IdleHandler {
+class MainDialog : public MessageRouter<MainDialog, Dialog> {
 public:
     // Runs the main window until it is closed; returns the exit code (0 when
     // the window cannot be made).
@@ -32,9 +32,10 @@ public:
     // Fills the details area from the selected entry, or clears it.
     void ShowEntryDetails();
 
-protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    void OnFinalMessage() override;
+    // Where each control goes when the window changes size: the program list
+    // grows with it, the buttons and the details area keep to its bottom (and
+    // right) edge, the banner stretches across.
+    static const ResizeMapEntry kResizeMap[];
 
 private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
@@ -43,11 +44,8 @@ private:
     bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
-    bool OnRunTask(WPARAM, LPARAM lParam, LRESULT& result);
     bool OnJobEnded(WPARAM, LPARAM, LRESULT& result);
 
-    bool PreTranslateMessage(MSG& message) override;
-    bool OnIdle() override { return false; }
 
     void SetWindowIcons();
     void SetUpBanner();
@@ -61,6 +59,7 @@ private:
     void RunEntryAction(const std::function<void()>& action);
     void Close();
 
+    friend class MessageRouter<MainDialog, Dialog>;
     static const MessageHandler<MainDialog> kMessages[];
 
     DialogLayout layout_;

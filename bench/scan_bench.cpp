@@ -98,6 +98,21 @@ std::string Cell(const Series& series, double limit) {
     return text;
 }
 
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::string ListOf(const std::vector<double>& values) {
+    std::string text;
+    for (double seconds : values) {
+        char one[24];
+        std::snprintf(one, sizeof one, " %.3f", seconds);
+        text += one;
+    }
+    return text;
+}
+
 std::string RunList(const Series& series) {
     std::string text;
     for (double seconds : series.seconds) {
@@ -178,8 +193,8 @@ void PrintFooter() {
         "ready: median seconds from starting Uninstaller.exe to its main window shown with\n"
         "  every listed item and no progress dialog; peer: median seconds of the system's\n"
         "  'uninstaller --list' over the same keys, run alternately; ratio: ready / peer.\n"
-        "first: the first scan inside this benchmark (window hidden); refresh: one Refresh\n"
-        "  with the window shown; ref/1st: refresh / first.\n"
+        "first: the first scan inside this benchmark (window hidden); refresh: a Refresh\n"
+        "  with the window shown, each the median of as many runs; ref/1st: refresh / first.\n"
         "peak: Uninstaller.exe's peak working set (median); images: large/small image list\n"
         "  counts after the first scan and after the Refresh.\n"
         "Per 100 registrations: 40 Windows Installer entries, 40 with an icon file of\n"
@@ -224,10 +239,26 @@ void MeasureSize(const Options& options, int size) {
     char arguments[MAX_PATH + 64];
     std::snprintf(arguments, sizeof arguments, "--in-process %d --language \"%s\"", expected,
                   LanguageFileBeside(options.program).c_str());
-    std::fprintf(stderr, "N = %d: in-process scans\n", size);
-    const ChildOutput child = RunSelf(arguments, options.limit);
-    const ScanFigures first = FindScan(child.text, "first");
-    const ScanFigures refresh = FindScan(child.text, "refresh");
+    // The first scan and a Refresh, each the median of as many runs as the
+    // other sides had: one run of either varies as much as Wine does.
+    ChildOutput child;
+    ScanFigures first, refresh;
+    std::vector<double> firsts, refreshes;
+    for (int round = 0; round < options.rounds; ++round) {
+        std::fprintf(stderr, "N = %d: in-process scans, run %d\n", size, round + 1);
+        child = RunSelf(arguments, options.limit);
+        first = FindScan(child.text, "first");
+        refresh = FindScan(child.text, "refresh");
+        if (!first.known || !refresh.known) break;
+        firsts.push_back(first.seconds);
+        refreshes.push_back(refresh.seconds);
+    }
+    if (first.known && refresh.known) {
+        first.seconds = MedianOf(firsts);
+        refresh.seconds = MedianOf(refreshes);
+    }
+    std::fprintf(stderr, "N = %d: first%s\nN = %d: refresh%s\n", size, ListOf(firsts).c_str(),
+                 size, ListOf(refreshes).c_str());
 
     char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-";
     char images1[24] = "-", images2[24] = "-";

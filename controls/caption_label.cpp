@@ -2,17 +2,11 @@
 
 #include <vector>
 
+#include "framework/window_text.h"
+
 namespace {
 
 constexpr LONG kHeavyWeight = 900;
-
-std::string WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return {};
-    std::vector<char> buffer(length + 1);
-    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), copied > 0 ? copied : 0);
-}
 
 // The heavy variant of the font the parent uses; the default GUI font stands
 // in when the parent has none of its own.
@@ -40,6 +34,7 @@ const MessageHandler<CaptionLabel> CaptionLabel::kMessages[] = {
     {WM_PAINT, &CaptionLabel::OnPaint},
     {WM_SETTEXT, &CaptionLabel::OnSetText},
     {WM_ENABLE, &CaptionLabel::OnEnable},
+    {},
 };
 
 bool CaptionLabel::Attach(HWND window) {
@@ -47,10 +42,6 @@ bool CaptionLabel::Attach(HWND window) {
     text_ = WindowText(window);
     font_.reset(CreateHeavyFont(window));
     return attached;
-}
-
-bool CaptionLabel::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return RouteMessage(*this, kMessages, message, wParam, lParam, result);
 }
 
 bool CaptionLabel::OnPaint(WPARAM, LPARAM, LRESULT& result) {

@@ -11,7 +11,7 @@
 #include "framework/subclassed_window.h"
 #include "framework/unique_handle.h"
 
-class CaptionLabel : public SubclassedWindow {
+class CaptionLabel : public MessageRouter<CaptionLabel, SubclassedWindow> {
 public:
     // Takes over the static and copies its current text. The heavy font is
     // made even when the procedure cannot be replaced (false): the static then
@@ -24,9 +24,6 @@ public:
     // The text colour while enabled. The label is not repainted when it changes.
     COLORREF textColor = RGB(0, 0, 0);
 
-protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
 private:
     bool OnPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnSetText(WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -34,6 +31,7 @@ private:
     // Has the parent repaint its background under the label, then the label.
     void InvalidateWithParent() const;
 
+    friend class MessageRouter<CaptionLabel, SubclassedWindow>;
     static const MessageHandler<CaptionLabel> kMessages[];
 
     std::string text_;

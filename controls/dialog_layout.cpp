@@ -1,25 +1,5 @@
 #include "controls/dialog_layout.h"
 
-#include "resources/resource_ids.h"
-
-const ResizeMapEntry kMainDialogResizeMap[] = {
-    {IDC_BANNER, kSizeX},
-    {IDC_PROGRAM_LIST, kSizeX | kSizeY},
-    {IDC_HINT_LABEL, kMoveY},
-    {IDC_UNINSTALL, kMoveX | kMoveY},
-    {IDC_REMOVE_FROM_LIST, kMoveX | kMoveY},
-    {IDC_DETAILS_FRAME, kSizeX | kMoveY},
-    {IDC_DETAILS_CAPTION, kSizeX | kMoveY},
-    {IDC_DETAILS_ICON, kMoveY},
-    {IDC_DETAILS_LIST, kSizeX | kMoveY},
-    kResizeMapEnd,
-};
-
-const ResizeMapEntry kHelpBarResizeMap[] = {
-    {IDC_HELP_BUTTON, kMoveX},
-    kResizeMapEnd,
-};
-
 namespace {
 
 // The control's window rectangle in its dialog's client coordinates; false

@@ -35,8 +35,3 @@ private:
     POINT minimumSize_ = {};
     std::vector<Control> controls_;
 };
-
-// The main window: banner, program list, hint label, buttons and details area.
-extern const ResizeMapEntry kMainDialogResizeMap[];
-// The help strip in the banner: the help button stays at the right edge.
-extern const ResizeMapEntry kHelpBarResizeMap[];

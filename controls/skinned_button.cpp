@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/painting.h"
+#include "framework/window_text.h"
 
 namespace {
 
@@ -14,14 +15,6 @@ namespace {
 constexpr int kIconGap = 3;
 constexpr UINT kMeasureFormat = DT_CALCRECT | DT_WORDBREAK | DT_CENTER;
 constexpr UINT kCaptionFormat = DT_WORDBREAK | DT_CENTER;
-
-std::string WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return {};
-    std::vector<char> buffer(length + 1);
-    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), copied > 0 ? copied : 0);
-}
 
 int Width(const RECT& rect) {
     return rect.right - rect.left;
@@ -48,6 +41,9 @@ bool MeasureIcon(HICON icon, int& width, int& height) {
 const MessageHandler<SkinnedButton> SkinnedButton::kMessages[] = {
     {WM_MOUSEMOVE, &SkinnedButton::OnMouseMove},
     {WM_LBUTTONDOWN, &SkinnedButton::OnLeftButtonDown},
+    // A double click counts as a second press, so that it gives a second
+    // click instead of the owner-drawn button's double-click notification.
+    {WM_LBUTTONDBLCLK, &SkinnedButton::OnLeftButtonDown},
     {WM_KILLFOCUS, &SkinnedButton::OnKillFocus},
     {WM_ACTIVATE, &SkinnedButton::OnActivate},
     {WM_ENABLE, &SkinnedButton::OnEnable},
@@ -56,6 +52,7 @@ const MessageHandler<SkinnedButton> SkinnedButton::kMessages[] = {
     {WM_SYSCOLORCHANGE, &SkinnedButton::OnSysColorChange},
     {kReflectedMessageBase + WM_DRAWITEM, &SkinnedButton::OnDrawItem},
     {kReflectedMessageBase + WM_CTLCOLORBTN, &SkinnedButton::OnControlColor},
+    {},
 };
 
 SkinnedButton::SkinnedButton()
@@ -119,13 +116,6 @@ void SkinnedButton::ReleaseIcons() {
         slot.width = 0;
         slot.height = 0;
     }
-}
-
-bool SkinnedButton::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    // A double click counts as a second press, so that it gives a second click
-    // instead of the owner-drawn button's double-click notification.
-    if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
-    return RouteMessage(*this, kMessages, message, wParam, lParam, result);
 }
 
 bool SkinnedButton::OnMouseMove(WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -13,7 +13,7 @@
 #include "framework/subclassed_window.h"
 #include "framework/unique_handle.h"
 
-class SkinnedButton : public SubclassedWindow {
+class SkinnedButton : public MessageRouter<SkinnedButton, SubclassedWindow> {
 public:
     // Colour slots for SetColor.
     enum ColorSlot : int {
@@ -44,7 +44,6 @@ public:
     int SetIconHandles(HICON hover, HICON rest);
 
 protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     // The background when the button is not transparent.
     virtual void DrawBackground(HDC dc, const RECT& item);
@@ -100,6 +99,7 @@ private:
     void DrawCaption(HDC dc, const char* caption, RECT area) const;
     void ReleaseIcons();
 
+    friend class MessageRouter<SkinnedButton, SubclassedWindow>;
     static const MessageHandler<SkinnedButton> kMessages[];
 
     bool hover_ = false;

@@ -28,6 +28,7 @@ bool ReturnsResultDirectly(UINT message) {
 HINSTANCE ResourceInstance() { return GetModuleHandleA(nullptr); }
 
 Dialog::~Dialog() {
+    StopFiltering();
     if (window_ && IsWindow(window_)) {
         SetWindowLongPtrA(window_, DWLP_USER, 0);
         DestroyWindow(window_);
@@ -39,9 +40,23 @@ INT_PTR Dialog::RunModal(int templateId, HWND owner) {
                            reinterpret_cast<LPARAM>(this));
 }
 
-HWND Dialog::CreateModeless(int templateId, HWND parent) {
-    return CreateDialogParamA(ResourceInstance(), MAKEINTRESOURCEA(templateId), parent, &Procedure,
-                              reinterpret_cast<LPARAM>(this));
+HWND Dialog::CreateModeless(int templateId, HWND parent, MessageLoop* loop) {
+    HWND window = CreateDialogParamA(ResourceInstance(), MAKEINTRESOURCEA(templateId), parent,
+                                     &Procedure, reinterpret_cast<LPARAM>(this));
+    if (window && loop) {
+        loop->AddFilter(&keyboardFilter_);
+        filteringLoop_ = loop;
+    }
+    return window;
+}
+
+void Dialog::StopFiltering() {
+    if (filteringLoop_) filteringLoop_->RemoveFilter(&keyboardFilter_);
+    filteringLoop_ = nullptr;
+}
+
+bool Dialog::KeyboardFilter::PreTranslateMessage(MSG& message) {
+    return dialog_.window_ && IsDialogMessageA(dialog_.window_, &message);
 }
 
 INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,6 +69,7 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, DWLP_USER, 0);
         self->window_ = nullptr;
+        self->StopFiltering();
         self->OnFinalMessage();
         return FALSE;
     }

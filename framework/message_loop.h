@@ -1,7 +1,6 @@
 #pragma once
 // The thread's message loop: every message passes the registered filters
-// (newest first) before it is dispatched; idle handlers run whenever the
-// queue has run dry, until a message arrives again.
+// (newest first) before it is dispatched.
 
 #include <windows.h>
 
@@ -12,13 +11,6 @@ public:
     virtual ~MessageFilter() = default;
     // True when the message was consumed and must not be dispatched.
     virtual bool PreTranslateMessage(MSG& message) = 0;
-};
-
-class IdleHandler {
-public:
-    virtual ~IdleHandler() = default;
-    // True while the handler has more idle work.
-    virtual bool OnIdle() = 0;
 };
 
 class MessageLoop {
@@ -33,8 +25,6 @@ public:
 
     void AddFilter(MessageFilter* filter) { filters_.push_back(filter); }
     void RemoveFilter(MessageFilter* filter);
-    void AddIdleHandler(IdleHandler* handler) { idleHandlers_.push_back(handler); }
-    void RemoveIdleHandler(IdleHandler* handler);
 
     // Runs until WM_QUIT; returns its exit code.
     int Run();
@@ -43,9 +33,6 @@ public:
     bool PreTranslate(MSG& message);
 
 private:
-    bool RunIdleHandlers();
-
     std::vector<MessageFilter*> filters_;
-    std::vector<IdleHandler*> idleHandlers_;
     MessageLoop* previous_;
 };

@@ -6,6 +6,9 @@
 
 #include <cstddef>
 
+#include "framework/ui_task.h"
+#include "framework/window_messages.h"
+
 // A handler returns true when it handled the message and set `result`;
 // false sends the message on to the default processing.
 template <typename Owner>
@@ -14,13 +17,30 @@ struct MessageHandler {
     bool (Owner::*handle)(WPARAM wParam, LPARAM lParam, LRESULT& result);
 };
 
-template <typename Owner, std::size_t N>
-bool RouteMessage(Owner& owner, const MessageHandler<Owner> (&table)[N], UINT message,
-                  WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    for (const MessageHandler<Owner>& entry : table)
-        if (entry.message == message) return (owner.*entry.handle)(wParam, lParam, result);
-    return false;
-}
+// Gives a window class (`Owner`, derived from this) its message handling from
+// one table: `Owner::kMessages` routes each message to one member, and ends
+// with an empty entry ({}), so that it can be declared without its size; a message
+// the table does not hold goes to `Owner::RouteUnlisted`, which by default
+// sends it on to the window's previous or default processing. `Window` is the
+// framework's base that delivers the messages (Dialog, SubclassedWindow). The
+// owner befriends this class, so that its table and handlers stay private.
+template <typename Owner, typename Window>
+class MessageRouter : public Window {
+protected:
+    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) final {
+        // Work handed over by other threads runs the same way in every window.
+        if (message == kRunUiTaskMessage) {
+            RunPostedUiTask(lParam);
+            result = 0;
+            return true;
+        }
+        Owner& owner = static_cast<Owner&>(*this);
+        for (const MessageHandler<Owner>* entry = Owner::kMessages; entry->handle; ++entry)
+            if (entry->message == message) return (owner.*entry->handle)(wParam, lParam, result);
+        return owner.RouteUnlisted(message, wParam, lParam, result);
+    }
+    bool RouteUnlisted(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+};
 
 // Notifications that a parent sends back to the child that raised them, with
 // this offset added to the message number.

@@ -1,7 +1,5 @@
 #include "inventory/entry_icon.h"
 
-#include "text/ansi_case.h"
-
 IconLocation ResolveEntryIcon(const UninstallEntry& entry,
                               const std::function<std::string(const std::string&)>& expand,
                               const ProgramSearch& search) {
@@ -12,6 +10,5 @@ IconLocation ResolveEntryIcon(const UninstallEntry& entry,
         icon.path = FindCommandProgram(expand(ValueOf(entry, "UninstallString")), search);
         icon.index = 0;
     }
-    icon.path = ToLowerAnsi(icon.path);
     return icon;
 }

@@ -11,7 +11,7 @@ namespace {
 // A batch goes back when it holds this many icons or is this old, so that the
 // list fills in steadily without a task per icon.
 constexpr std::size_t kBatchIcons = 64;
-constexpr DWORD kBatchMilliseconds = 50;
+constexpr DWORD kBatchMilliseconds = 100;
 
 // COM for the thread: the shell's icon look-ups may need it.
 class ComApartment {

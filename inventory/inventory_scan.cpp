@@ -1,11 +1,12 @@
 #include "inventory/inventory_scan.h"
 
-#include <objbase.h>
 
 #include <memory>
 #include <vector>
 
+#include "framework/com_apartment.h"
 #include "framework/input_block.h"
+#include "inventory/cached_program_search.h"
 #include "inventory/entry_icon.h"
 #include "inventory/program_search.h"
 #include "inventory/registration_reader.h"
@@ -20,22 +21,12 @@ namespace {
 // A batch goes to the list when it holds this many entries or is this old:
 // few enough tasks to keep the user-interface thread free, often enough to
 // see the list fill and the bar move.
-constexpr std::size_t kBatchEntries = 256;
-constexpr DWORD kBatchMilliseconds = 50;
-
-// COM for the worker thread, for as long as the scan runs.
-class ComApartment {
-public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-    ~ComApartment() {
-        if (initialised_) CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool initialised_;
-};
+constexpr std::size_t kBatchEntries = 1024;
+constexpr DWORD kBatchMilliseconds = 100;
+// Threads that read registrations at once: the registry's server answers
+// several callers sooner than one asking one thing after another (measured
+// under Wine: three read a large branch in little more than half the time).
+constexpr unsigned kRegistryReaders = 3;
 
 // Collects entries and hands them over in batches.
 class EntryBatcher {
@@ -98,6 +89,8 @@ void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog) {
     const bool wow64 = RunningUnderWow64();
     const PathExpander expander(SystemMacroPlatform());
     const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
+    const CachedProgramSearch search(SystemProgramSearch());
+    const CachedProgramSearch nativeSearch(NativeProgramSearch());
     EntryBatcher batcher(inventory, dialog);
 
     ReadRegistrations(
@@ -113,11 +106,11 @@ void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog) {
              if (IsListable(entry)) {
                  // A 64-bit program's files are where a 64-bit program sees them.
                  const bool native = entry.source.view == RegistryView::k64;
-                 entry.icon = ResolveEntryIcon(
-                     entry, expand, native ? NativeProgramSearch() : SystemProgramSearch());
+                 entry.icon = ResolveEntryIcon(entry, expand, native ? nativeSearch : search);
              }
              batcher.Add(std::move(entry), done);
-         }});
+         }},
+        kRegistryReaders);
     batcher.Flush();
 
     dialog.Post([&inventory, &dialog] {

@@ -7,15 +7,19 @@
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "settings/language_text.h"
+#include "text/ansi_case.h"
 
 namespace {
 
 constexpr UINT kImageListFlags = ILC_COLOR32 | ILC_MASK;
 constexpr int kLargeIconSize = 32;
 constexpr int kSmallIconSize = 16;
+// Room for this many more icons whenever a list is full: growing by one each
+// time makes every addition copy the whole list.
+constexpr int kImageListGrowth = 256;
 
 HIMAGELIST CreateIconList(int size) {
-    HIMAGELIST list = ImageList_Create(size, size, kImageListFlags, 0, 0);
+    HIMAGELIST list = ImageList_Create(size, size, kImageListFlags, 0, kImageListGrowth);
     // Index 0 of both lists: the default icon of entries without one.
     const UniqueIcon icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
                                                         MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY),
@@ -57,6 +61,9 @@ void ProgramInventory::BeginScan() {
     SendMessageA(programList_, LVM_DELETEALLITEMS, 0, 0);
     for (auto image = images_.begin(); image != images_.end();)
         image = image->second == kDefaultIconIndex ? images_.erase(image) : std::next(image);
+    // Icons still on their way keep their place in the queue; the items
+    // that waited for them are gone.
+    for (auto& [key, items] : waiting_) items.clear();
     toLoad_.clear();
 }
 
@@ -68,8 +75,11 @@ void ProgramInventory::AddScanned(std::vector<UninstallEntry> entries) {
             // The element first, so that handlers the insertion reaches see
             // it; taken back if the list refuses the item.
             listed_.push_back(entry);
-            if (AppendListItem(programList_, ValueOf(entry, "DisplayName"), image) < 0)
+            const int item = AppendListItem(programList_, ValueOf(entry, "DisplayName"), image);
+            if (item < 0)
                 listed_.pop_back();
+            else if (image == kDefaultIconIndex)
+                Wait(entry.icon, item);
         }
         scanned_.push_back(std::move(entry));
     }
@@ -91,6 +101,12 @@ void ProgramInventory::Remove(int index) {
     // both aligned.
     listed_.erase(listed_.begin() + index);
     SendMessageA(programList_, LVM_DELETEITEM, index, 0);
+    // The items after it moved up by one.
+    for (auto& [key, items] : waiting_) {
+        items.erase(std::remove(items.begin(), items.end(), index), items.end());
+        for (int& item : items)
+            if (item > index) --item;
+    }
     ShowTotals();
     SelectNear(index);
     if (changed_) changed_();
@@ -98,29 +114,38 @@ void ProgramInventory::Remove(int index) {
 
 bool ProgramInventory::LoadingIcons() const { return loader_ && loader_->Busy(); }
 
+// File names compare ignoring case: one icon for every spelling of a path.
+ProgramInventory::IconKey ProgramInventory::KeyOf(const IconLocation& icon) {
+    return {ToLowerAnsi(icon.path), icon.index};
+}
+
 int ProgramInventory::ImageFor(const IconLocation& icon) {
     if (icon.path.empty()) return kDefaultIconIndex;
-    const IconKey key(icon.path, icon.index);
-    const auto known = images_.find(key);
-    if (known != images_.end()) return known->second;
-    if (loading_.insert(key).second) toLoad_.push_back(icon);
-    return kDefaultIconIndex;
+    const auto known = images_.find(KeyOf(icon));
+    return known == images_.end() ? kDefaultIconIndex : known->second;
+}
+
+// The item shows the default icon until the location's icon has come; the
+// location is loaded once, however many items wait for it.
+void ProgramInventory::Wait(const IconLocation& icon, int item) {
+    const IconKey key = KeyOf(icon);
+    if (icon.path.empty() || images_.count(key)) return;
+    const auto [waiting, added] = waiting_.try_emplace(key);
+    if (added) toLoad_.push_back(icon);
+    waiting->second.push_back(item);
 }
 
 void ProgramInventory::AddIcons(std::vector<LoadedIcons>&& batch) {
-    std::map<IconKey, int> added;
+    const RedrawHold hold(programList_);
     for (const LoadedIcons& loaded : batch) {
-        const IconKey key(loaded.location.path, loaded.location.index);
-        loading_.erase(key);
+        const IconKey key = KeyOf(loaded.location);
         const int image = loaded.icons ? AppendToImageLists(loaded.icons) : kDefaultIconIndex;
         images_[key] = image;
-        if (image != kDefaultIconIndex) added[key] = image;
-    }
-    if (added.empty()) return;
-    const RedrawHold hold(programList_);
-    for (std::size_t i = 0; i < listed_.size(); ++i) {
-        const auto found = added.find({listed_[i].icon.path, listed_[i].icon.index});
-        if (found != added.end()) SetItemImage(programList_, static_cast<int>(i), found->second);
+        const auto waiting = waiting_.find(key);
+        if (waiting == waiting_.end()) continue;
+        if (image != kDefaultIconIndex)
+            for (const int item : waiting->second) SetItemImage(programList_, item, image);
+        waiting_.erase(waiting);
     }
 }
 

@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +63,9 @@ public:
 private:
     using IconKey = std::pair<std::string, int>;
 
+    static IconKey KeyOf(const IconLocation& icon);
     int ImageFor(const IconLocation& icon);
+    void Wait(const IconLocation& icon, int item);
     void AddIcons(std::vector<LoadedIcons>&& batch);
     int AppendToImageLists(const FileIcons& icons);
     void ShowTotals();
@@ -82,7 +83,8 @@ private:
     // that a rescan adds only icons it has not seen; sources that gave no
     // icon are tried again at the next scan.
     std::map<IconKey, int> images_;
-    std::set<IconKey> loading_;
+    // The items that show the default icon while theirs is being loaded.
+    std::map<IconKey, std::vector<int>> waiting_;
     std::vector<IconLocation> toLoad_;
     std::unique_ptr<IconLoader> loader_;
     std::function<void()> changed_;

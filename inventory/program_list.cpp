@@ -62,7 +62,8 @@ RedrawHold::RedrawHold(HWND list) : list_(list) { SendMessageA(list_, WM_SETREDR
 
 RedrawHold::~RedrawHold() {
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
-    // Painted now rather than when the queue runs dry, so that a list filled
-    // batch by batch is seen to fill.
-    RedrawWindow(list_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // Painted as soon as the thread has nothing else to do, which between the
+    // batches of a scan is at once: the list is seen to fill, and a paint
+    // never holds up the work.
+    RedrawWindow(list_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }

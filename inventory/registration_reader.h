@@ -20,6 +20,9 @@ struct RegistrationObserver {
 // registry's order within a source, then reads each into an entry. A source
 // that cannot be opened has no registrations; a name that cannot address
 // exactly one key is passed over; a subkey gone by the time it is read gives
-// an entry without values.
+// an entry without values. With several `readers`, that many threads read
+// subkeys at once (the store must allow it): the registry answers several
+// callers sooner than one, one call after another. The observer still hears
+// of every entry in order, on the calling thread.
 void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sources,
-                       const RegistrationObserver& observer);
+                       const RegistrationObserver& observer, unsigned readers = 1);

@@ -13,7 +13,7 @@
 const MessageHandler<ScanProgressDialog> ScanProgressDialog::kMessages[] = {
     {WM_INITDIALOG, &ScanProgressDialog::OnInitDialog},
     {WM_COMMAND, &ScanProgressDialog::OnCommand},
-    {kRunUiTaskMessage, &ScanProgressDialog::OnRunTask},
+    {},
 };
 
 ScanProgressDialog::ScanProgressDialog(Step prepare, Step work)
@@ -27,11 +27,6 @@ void ScanProgressDialog::Run(HWND owner) {
 
 bool ScanProgressDialog::Post(std::function<void()> task) {
     return PostUiTask(Handle(), std::move(task));
-}
-
-bool ScanProgressDialog::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam,
-                                        LRESULT& result) {
-    return RouteMessage(*this, kMessages, message, wParam, lParam, result);
 }
 
 bool ScanProgressDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
@@ -57,12 +52,6 @@ void ScanProgressDialog::DoWork() {
 bool ScanProgressDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     if (LOWORD(wParam) != IDCANCEL) return false;
     EnableWindow(GetDlgItem(Handle(), IDCANCEL), FALSE);
-    result = 0;
-    return true;
-}
-
-bool ScanProgressDialog::OnRunTask(WPARAM, LPARAM lParam, LRESULT& result) {
-    RunPostedUiTask(lParam);
     result = 0;
     return true;
 }

@@ -14,7 +14,7 @@
 #include "framework/message_map.h"
 #include "framework/worker_thread.h"
 
-class ScanProgressDialog : public Dialog {
+class ScanProgressDialog : public MessageRouter<ScanProgressDialog, Dialog> {
 public:
     using Step = std::function<void(ScanProgressDialog& dialog)>;
 
@@ -37,16 +37,13 @@ public:
     void SetProgressPosition(std::size_t position);
     void FillProgress();
 
-protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
 private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
     bool OnCommand(WPARAM wParam, LPARAM, LRESULT& result);
-    bool OnRunTask(WPARAM, LPARAM lParam, LRESULT& result);
     void DoWork();
     HWND ProgressBar() const;
 
+    friend class MessageRouter<ScanProgressDialog, Dialog>;
     static const MessageHandler<ScanProgressDialog> kMessages[];
 
     Step prepare_;

@@ -45,6 +45,7 @@ public:
 
     struct KeyInfo {
         std::uint32_t subkeys = 0;
+        std::uint32_t values = 0;
         std::uint32_t longestSubkeyName = 0;  // characters
         std::uint32_t longestValueName = 0;   // characters
         std::uint32_t longestValueData = 0;   // bytes

@@ -34,7 +34,8 @@ bool VisitValues(KeyStore& store, KeyStore::Key key, const std::string& keyPath,
     std::vector<char> name(std::max(2 * info.longestValueName + 1, kMinimumBufferSize));
     std::vector<std::uint8_t> data(std::max(info.longestValueData + 2, kMinimumBufferSize));
 
-    for (std::uint32_t index = 0;; ++index) {
+    // As many values as the key reported; one added since is not waited for.
+    for (std::uint32_t index = 0; index < info.values; ++index) {
         RegistryStatus status = kRegistryMoreData;
         std::uint32_t nameLength = 0, type = 0, dataLength = 0;
         for (int attempt = 0; attempt < kReadAttempts && status == kRegistryMoreData; ++attempt) {
@@ -51,12 +52,13 @@ bool VisitValues(KeyStore& store, KeyStore::Key key, const std::string& keyPath,
                 name.resize(std::min<std::size_t>(2 * name.size(), kLongestValueNameBytes));
         }
         if (status == kRegistryMoreData) continue;  // it would not hold still: passed over
-        if (status != kRegistryOk) return true;     // past the last value
+        if (status != kRegistryOk) return true;     // the key lost values meanwhile
         if (!onValue || !IsAccepted(type, options.acceptedTypes)) continue;
         nameLength = std::min<std::uint32_t>(nameLength, static_cast<std::uint32_t>(name.size()));
         dataLength = std::min<std::uint32_t>(dataLength, static_cast<std::uint32_t>(data.size()));
         if (!onValue(keyPath, name.data(), nameLength, type, data.data(), dataLength)) return false;
     }
+    return true;
 }
 
 bool Walk(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view,
@@ -66,6 +68,7 @@ bool Walk(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryVi
     const OpenedKey key(store, parent, path, view);
     if (!key) return true;
     if (!VisitValues(store, key.Get(), keyPath, options, onValue)) return false;
+    if (!onSubkey && !options.recurse) return true;
 
     // The names first: visitors may change the key's subkeys.
     std::vector<KeyName> names;

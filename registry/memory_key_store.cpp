@@ -88,12 +88,14 @@ MemoryKeyStore::Handle* MemoryKeyStore::HandleOf(Key key) {
 }
 
 void MemoryKeyStore::AddKey(RootKey root, RegistryView view, const KeyName& path) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Create(root, view, path);
 }
 
 void MemoryKeyStore::AddValue(RootKey root, RegistryView view, const KeyName& path,
                               const std::string& name, std::uint32_t type,
                               const std::string& data) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto& values = Create(root, view, path).values;
     // Value names compare ignoring case too; a name keeps its first spelling.
     const KeyName folded(name.begin(), name.end());
@@ -108,31 +110,37 @@ void MemoryKeyStore::AddValue(RootKey root, RegistryView view, const KeyName& pa
 
 void MemoryKeyStore::AddString(RootKey root, RegistryView view, const KeyName& path,
                                const std::string& name, const std::string& text) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     AddValue(root, view, path, name, kRegSz, text + '\0');
 }
 
 void MemoryKeyStore::AddRawSubkey(RootKey root, RegistryView view, const KeyName& parentPath,
                                   const KeyName& name) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Insert(Create(root, view, parentPath), name);
 }
 
 void MemoryKeyStore::AddLink(RootKey root, RegistryView view, const KeyName& path,
                              const KeyName& target) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Node& link = Create(root, view, path);
     link.linkTarget = &Create(root, view, target);
     link.values.push_back({"SymbolicLinkValue", kRegLink, std::string()});
 }
 
 void MemoryKeyStore::ProtectKey(RootKey root, RegistryView view, const KeyName& path) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Create(root, view, path).protectedKey = true;
 }
 
 bool MemoryKeyStore::Exists(RootKey root, RegistryView view, const KeyName& path) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     return Find(Tree(root, view), path, false) != nullptr;
 }
 
 std::vector<KeyName> MemoryKeyStore::SubkeyNames(RootKey root, RegistryView view,
                                                  const KeyName& path) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<KeyName> names;
     if (Node* node = Find(Tree(root, view), path, true))
         for (const auto& child : node->subkeys) names.push_back(child->name);
@@ -140,6 +148,7 @@ std::vector<KeyName> MemoryKeyStore::SubkeyNames(RootKey root, RegistryView view
 }
 
 void MemoryKeyStore::RemoveKey(RootKey root, RegistryView view, const KeyName& path) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Node* node = Find(Tree(root, view), path, false);
     if (!node || !node->parent) return;
     auto& siblings = node->parent->subkeys;
@@ -152,6 +161,7 @@ void MemoryKeyStore::RemoveKey(RootKey root, RegistryView view, const KeyName& p
 
 RegistryStatus MemoryKeyStore::OpenKey(Key parent, const KeyName& path, RegistryView view,
                                        Access access, Key& key) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Node* from = nullptr;
     if (Handle* handle = HandleOf(parent)) {
         from = handle->node;
@@ -167,14 +177,19 @@ RegistryStatus MemoryKeyStore::OpenKey(Key parent, const KeyName& path, Registry
     return kRegistryOk;
 }
 
-void MemoryKeyStore::CloseKey(Key key) { handles_.erase(key); }
+void MemoryKeyStore::CloseKey(Key key) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
+    handles_.erase(key);
+}
 
 RegistryStatus MemoryKeyStore::QueryInfo(Key key, KeyInfo& info) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     const Handle* handle = HandleOf(key);
     if (!handle || handle->node->deleted) return kRegistryNotFound;
     const Node& node = *handle->node;
     info = {};
     info.subkeys = static_cast<std::uint32_t>(node.subkeys.size());
+    info.values = static_cast<std::uint32_t>(node.values.size());
     for (const auto& child : node.subkeys)
         info.longestSubkeyName =
             std::max(info.longestSubkeyName, static_cast<std::uint32_t>(child->name.size()));
@@ -188,6 +203,7 @@ RegistryStatus MemoryKeyStore::QueryInfo(Key key, KeyInfo& info) {
 }
 
 RegistryStatus MemoryKeyStore::EnumKey(Key key, std::uint32_t index, KeyName& name) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     const Handle* handle = HandleOf(key);
     if (!handle || handle->node->deleted) return kRegistryNotFound;
     const auto& subkeys = handle->node->subkeys;
@@ -200,6 +216,7 @@ RegistryStatus MemoryKeyStore::EnumKey(Key key, std::uint32_t index, KeyName& na
 RegistryStatus MemoryKeyStore::EnumValue(Key key, std::uint32_t index, char* name,
                                          std::uint32_t& nameSize, std::uint32_t& type,
                                          std::uint8_t* data, std::uint32_t& dataSize) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     const Handle* handle = HandleOf(key);
     if (!handle || handle->node->deleted) return kRegistryNotFound;
     const auto& values = handle->node->values;
@@ -219,6 +236,7 @@ RegistryStatus MemoryKeyStore::EnumValue(Key key, std::uint32_t index, char* nam
 }
 
 RegistryStatus MemoryKeyStore::DeleteKey(Key key) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Handle* handle = HandleOf(key);
     if (!handle || handle->node->deleted) return kRegistryNotFound;
     Node* node = handle->node;

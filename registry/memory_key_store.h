@@ -4,9 +4,11 @@
 // registry does where the program relies on it: names compare ignoring case,
 // subkeys are kept in the registry's sorted order, a 64-bit system's two views
 // of HKEY_LOCAL_MACHINE are separate trees while HKEY_CURRENT_USER is one,
-// links lead to their targets unless opened for deletion.
+// links lead to their targets unless opened for deletion. Several threads may
+// use it at once.
 
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +86,7 @@ private:
     Handle* HandleOf(Key key);
 
     bool wow64_;
+    mutable std::recursive_mutex mutex_;
     std::map<std::pair<RootKey, int>, Node> trees_;
     std::map<Key, Handle> handles_;
     Key nextHandle_ = 1;

@@ -63,11 +63,11 @@ public:
     }
     void CloseKey(Key key) override { RegCloseKey(ToHkey(key)); }
     RegistryStatus QueryInfo(Key key, KeyInfo& info) override {
-        DWORD subkeys = 0, subkeyName = 0, valueName = 0, valueData = 0;
+        DWORD subkeys = 0, subkeyName = 0, values = 0, valueName = 0, valueData = 0;
         const LONG status =
             RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, &subkeys, &subkeyName,
-                             nullptr, nullptr, &valueName, &valueData, nullptr, nullptr);
-        if (status == ERROR_SUCCESS) info = {subkeys, subkeyName, valueName, valueData};
+                             nullptr, &values, &valueName, &valueData, nullptr, nullptr);
+        if (status == ERROR_SUCCESS) info = {subkeys, values, subkeyName, valueName, valueData};
         return status;
     }
     RegistryStatus EnumKey(Key key, std::uint32_t index, KeyName& name) override {

@@ -3,19 +3,12 @@
 #include <vector>
 
 #include "settings/language_text.h"
+#include "framework/window_text.h"
 
 namespace {
 
 constexpr char kSection[] = "String";
 constexpr DWORD kValueBufferSize = 65536;
-
-std::string WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return {};
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
-    return std::string(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
-}
 
 void TranslateOne(const LanguageTable& table, HWND window) {
     const std::string text = ConvertEscapes(table.GetText(WindowText(window)));

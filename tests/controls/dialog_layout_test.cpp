@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "app/help_bar.h"
+#include "app/main_dialog.h"
 #include "resources/resource_ids.h"
 #include "tests/controls/test_support.h"
 
@@ -62,22 +64,22 @@ SIZE ResizeClient(HWND window, SIZE base, int dx, int dy) {
 
 TEST(DialogLayout, MainDialogMapListsTheNineControlsInOrder) {
     size_t count = 0;
-    for (const ResizeMapEntry* entry = kMainDialogResizeMap; entry->controlId != -1; ++entry) {
+    for (const ResizeMapEntry* entry = MainDialog::kResizeMap; entry->controlId != -1; ++entry) {
         ASSERT_LT(count, std::size(kMainDialogAnchors));
         EXPECT_EQ(entry->controlId, kMainDialogAnchors[count].id) << "entry " << count;
         ++count;
     }
     EXPECT_EQ(count, std::size(kMainDialogAnchors));
-    EXPECT_EQ(kHelpBarResizeMap[0].controlId, IDC_HELP_BUTTON);
-    EXPECT_EQ(kHelpBarResizeMap[0].flags, kMoveX);
-    EXPECT_EQ(kHelpBarResizeMap[1].controlId, kResizeMapEnd.controlId);
+    EXPECT_EQ(HelpBar::kResizeMap[0].controlId, IDC_HELP_BUTTON);
+    EXPECT_EQ(HelpBar::kResizeMap[0].flags, kMoveX);
+    EXPECT_EQ(HelpBar::kResizeMap[1].controlId, kResizeMapEnd.controlId);
 }
 
 TEST(DialogLayout, MainDialogControlsFollowGrowingAndShrinking) {
     TemplateDialog dialog(IDD_MAIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
     DialogLayout layout;
-    layout.Record(dialog.Handle(), kMainDialogResizeMap, true);
+    layout.Record(dialog.Handle(), MainDialog::kResizeMap, true);
     const std::map<HWND, RECT> original = ChildRects(dialog);
     ASSERT_EQ(original.size(), 13u);
     const SIZE base = ClientSize(dialog.Handle());
@@ -109,7 +111,7 @@ TEST(DialogLayout, MissingControlsAreSkippedAndRecordingAgainReplacesTheMap) {
     TemplateDialog dialog(IDD_MAIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
     DialogLayout layout;
-    layout.Record(dialog.Handle(), kMainDialogResizeMap, true);
+    layout.Record(dialog.Handle(), MainDialog::kResizeMap, true);
     DestroyWindow(dialog.Item(IDC_DETAILS_ICON));
     const SIZE base = ClientSize(dialog.Handle());
     const RECT list = RectIn(dialog.Item(IDC_PROGRAM_LIST), dialog.Handle());
@@ -144,11 +146,11 @@ TEST(DialogLayout, OnlyTheMainDialogLimitsTracking) {
         POINT expected;
     } cases[] = {
         {main.Handle(),
-         kMainDialogResizeMap,
+         MainDialog::kResizeMap,
          true,
          {frame.right - frame.left, frame.bottom - frame.top}},
-        {helpBar.Handle(), kHelpBarResizeMap, false, {-7, -9}},
-        {main.Handle(), kMainDialogResizeMap, false, {-7, -9}},
+        {helpBar.Handle(), HelpBar::kResizeMap, false, {-7, -9}},
+        {main.Handle(), MainDialog::kResizeMap, false, {-7, -9}},
     };
     for (const auto& c : cases) {
         DialogLayout layout;
@@ -178,7 +180,7 @@ TEST(DialogLayout, HelpButtonKeepsItsDistanceToTheRightEdge) {
     GetClientRect(banner, &strip);
     SetWindowPos(helpBar.Handle(), nullptr, 0, 0, strip.right, strip.bottom, SWP_NOZORDER);
     DialogLayout layout;
-    layout.Record(helpBar.Handle(), kHelpBarResizeMap, false);
+    layout.Record(helpBar.Handle(), HelpBar::kResizeMap, false);
     HWND button = helpBar.Item(IDC_HELP_BUTTON);
     const RECT original = RectIn(button, helpBar.Handle());
 

@@ -26,15 +26,16 @@ constexpr int kStripHeight = 50;
 
 // The help strip's side of the bargain: paints the banner, sends its
 // children's notifications back to them and counts the button's clicks.
-class BannerParent : public SubclassedWindow {
+class BannerParent : public MessageRouter<BannerParent, SubclassedWindow> {
 public:
     int clicks = 0;
     int doubleClicks = 0;
 
-protected:
-    bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
 private:
+    friend class MessageRouter<BannerParent, SubclassedWindow>;
+    bool RouteUnlisted(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        return ReflectNotification(Handle(), message, wParam, lParam, result);
+    }
     bool OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
         DrawBitmapResource(reinterpret_cast<HDC>(wParam), 0, 0, IDB_BANNER);
         result = TRUE;
@@ -55,12 +56,8 @@ private:
 const MessageHandler<BannerParent> BannerParent::kMessages[] = {
     {WM_ERASEBKGND, &BannerParent::OnEraseBackground},
     {WM_COMMAND, &BannerParent::OnCommand},
+    {},
 };
-
-bool BannerParent::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (RouteMessage(*this, kMessages, message, wParam, lParam, result)) return true;
-    return ReflectNotification(Handle(), message, wParam, lParam, result);
-}
 
 // A plain top-level window at the screen's top-left corner, hidden at first.
 class HostWindow {

@@ -26,19 +26,19 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
         int index;
     } cases[] = {
         // The most common command: a quoted path with spaces and arguments.
-        {"\"C:\\Program Files\\App\\uninst.exe\" /x", nullptr, "c:\\program files\\app\\uninst.exe", 0},
+        {"\"C:\\Program Files\\App\\uninst.exe\" /x", nullptr, "C:\\Program Files\\App\\uninst.exe", 0},
         // Unquoted with spaces: the first text that names a file.
-        {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "c:\\program files\\two words\\un.exe", 0},
-        {"MsiExec.exe /X{1234}", nullptr, "c:\\windows\\system32\\msiexec.exe", 0},
-        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "c:\\windows\\system32\\msiexec.exe", 0},
+        {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "C:\\Program Files\\Two Words\\un.exe", 0},
+        {"MsiExec.exe /X{1234}", nullptr, "C:\\Windows\\System32\\MsiExec.exe", 0},
+        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "C:\\Windows\\System32\\MsiExec.exe", 0},
         {"C:\\no\\such.exe", nullptr, "", 0},
-        {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0", "c:\\program files\\app\\app.exe", 0},
-        {"un.exe", "C:\\App\\App.ico,1", "c:\\app\\app.ico", 1},
-        {"un.exe", "\"C:\\App\\App.exe\",-101", "c:\\app\\app.exe", -101},
-        {"un.exe", "%SystemRoot%\\Sys.exe,2", "c:\\windows\\sys.exe", 2},
-        {"un.exe", "C:\\a,b\\App.exe", "c:\\a,b\\app.exe", 0},
+        {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0", "C:\\Program Files\\App\\app.exe", 0},
+        {"un.exe", "C:\\App\\App.ico,1", "C:\\App\\App.ico", 1},
+        {"un.exe", "\"C:\\App\\App.exe\",-101", "C:\\App\\App.exe", -101},
+        {"un.exe", "%SystemRoot%\\Sys.exe,2", "C:\\Windows\\Sys.exe", 2},
+        {"un.exe", "C:\\a,b\\App.exe", "C:\\a,b\\App.exe", 0},
         // A DisplayIcon of only blanks and quotes names nothing: the command decides.
-        {"MsiExec.exe /X{1}", " \" \"", "c:\\windows\\system32\\msiexec.exe", 0},
+        {"MsiExec.exe /X{1}", " \" \"", "C:\\Windows\\System32\\MsiExec.exe", 0},
     };
     for (const auto& c : cases) {
         UninstallEntry entry;
@@ -59,11 +59,11 @@ TEST(ResolveEntryIcon, PathsLeadWhereTheSearchMapsThem) {
     files.AddFile("C:\\Windows\\Sysnative\\msiexec.exe");
     UninstallEntry msi;
     msi.values["UninstallString"] = "MsiExec.exe /X{1}";
-    EXPECT_EQ(ResolveEntryIcon(msi, Expand, files).path, "c:\\windows\\sysnative\\msiexec.exe");
+    EXPECT_EQ(ResolveEntryIcon(msi, Expand, files).path, "C:\\Windows\\Sysnative\\MsiExec.exe");
     UninstallEntry icon;
     icon.values["UninstallString"] = "un.exe";
     icon.values["DisplayIcon"] = "%SystemRoot%\\System32\\app.exe,3";
-    EXPECT_EQ(ResolveEntryIcon(icon, Expand, files).path, "c:\\windows\\sysnative\\app.exe");
+    EXPECT_EQ(ResolveEntryIcon(icon, Expand, files).path, "C:\\Windows\\Sysnative\\app.exe");
 }
 
 }  // namespace

@@ -167,6 +167,37 @@ TEST_P(RegistrationReader, AnEntryHoldsItsStringValuesOnlyInByteOrder) {
     EXPECT_FALSE(IsListable(entries[0]));
 }
 
+// Several threads read at once, yet the entries come in the registry's order,
+// each exactly as one thread reads it.
+TEST_P(RegistrationReader, ReadersInParallelGiveTheSameEntriesInOrder) {
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = "App " + std::to_string(1000 + i);
+        Register(kLocalMachine, MachineView(), Utf16FromAnsi(name), name);
+        fixture->AddString(kLocalMachine, MachineView(), In(kBranch, Utf16FromAnsi(name)),
+                           "Publisher", "Publisher " + std::to_string(i));
+    }
+    Register(kCurrentUser, RegistryView::kDefault, u"Mine", "Per-user");
+    std::vector<UninstallEntry> one, three;
+    std::size_t total = 0;
+    for (auto* entries : {&one, &three}) {
+        ReadRegistrations(fixture->Store(), UninstallSources(fixture->Wow64()),
+                          {[&](std::size_t all) { total = all; },
+                           [&](UninstallEntry&& entry, std::size_t done) {
+                               entries->push_back(std::move(entry));
+                               EXPECT_EQ(done, entries->size());
+                           }},
+                          entries == &one ? 1 : 3);
+        EXPECT_EQ(entries->size(), total);
+    }
+    ASSERT_EQ(one.size(), 151u);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(three[i].keyName, one[i].keyName) << i;
+        EXPECT_EQ(three[i].values, one[i].values) << i;
+        EXPECT_TRUE(three[i].source == one[i].source) << i;
+    }
+    EXPECT_EQ(ValueOf(three.back(), "DisplayName"), "Per-user");
+}
+
 TEST_P(RegistrationReader, NoBranchesMeanNoRegistrations) {
     std::size_t total = 99;
     EXPECT_TRUE(Read(fixture->Store(), &total).empty());
