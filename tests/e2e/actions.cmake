@@ -14,8 +14,10 @@ add_executable(e2e_action_tests
   action_scenario.cpp
   actions_e2e_test.cpp
   menu_e2e_test.cpp
+  safety_e2e_test.cpp
   settings_e2e_test.cpp
   scenario.cpp
+  started_processes.cpp
   ${CMAKE_SOURCE_DIR}/tests/wine/wine_test_support.cpp
 )
 target_compile_definitions(e2e_action_tests PRIVATE
@@ -26,7 +28,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
 )
-target_link_libraries(e2e_action_tests PRIVATE e2e_driver gtest_main)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture gtest_main)
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.

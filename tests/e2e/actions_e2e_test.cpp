@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char kHelperKey[] = "Fake App";
+constexpr COLORREF kTotalsColour = RGB(180, 70, 0);
 constexpr char kHelperName[] = "Fake App 2.1";
 
 std::string WindowsPath(std::string path) {
@@ -212,6 +213,14 @@ std::vector<std::pair<std::string, std::string>> DetailsOf(const Registration& r
         {"DisplayName", r.displayName}, {"Publisher", r.publisher}, {"UninstallString", r.command}};
 }
 
+// The totals line for this many listed programs.
+std::string Totals(int count) {
+    const std::string format = EnglishText("_TotalTextFormat");
+    std::vector<char> text(format.size() + 16);
+    std::snprintf(text.data(), text.size(), format.c_str(), count);
+    return text.data();
+}
+
 std::string Question(const std::string& itemText) {
     const std::string format = EnglishText("_ConfirmRemove");
     std::vector<char> text(format.size() + itemText.size() + 1);
@@ -284,6 +293,10 @@ TEST_F(RemoveFromList, ConfirmedRemovalKeepsItemsAndEntriesAligned) {
     EXPECT_EQ(list.Column(0), (std::vector<std::string>{"First Program", "Second Program",
                                                         "Fourth Program", "Fifth Program"}));
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    // The item now at that place is selected and shown, and the totals follow.
+    EXPECT_EQ(list.SelectedItem(), kNested);
+    EXPECT_EQ(DetailsList(mainWindow).Rows(), DetailsOf(kFive[kNested + 1]));
+    ExpectLabelShows(GetDlgItem(mainWindow, IDC_HINT_LABEL), Totals(4), kTotalsColour);
 
     // Item 2 is now the fourth program, for the details and for the next removal.
     ASSERT_TRUE(DeselectAllItems(GetDlgItem(mainWindow, IDC_PROGRAM_LIST), program.Handle()));
@@ -294,6 +307,40 @@ TEST_F(RemoveFromList, ConfirmedRemovalKeepsItemsAndEntriesAligned) {
     EXPECT_EQ(question.text, Question(kFive[kNested + 1].displayName));
     Answer(mainWindow, box, IDCANCEL);
     EXPECT_EQ(list.ItemCount(), 4);
+}
+
+// Removals from the end, the middle and the front down to an empty list:
+// each time the item now at that place (or the new last) is selected, the
+// details show its registration and the totals count the rest; at the end
+// the details are empty.
+TEST_F(RemoveFromList, EveryRemovalUpdatesSelectionDetailsAndTotals) {
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    const HWND totals = GetDlgItem(mainWindow, IDC_HINT_LABEL);
+    std::vector<int> remaining = {0, 1, 2, 3, 4};  // indices into kFive
+    for (int item : {4, 1, 0, 1, 0}) {
+        MessageBoxContent question;
+        const HWND box = AskToRemove(mainWindow, item, question);
+        ASSERT_NE(box, nullptr) << "no question; the program " << program.Describe();
+        ASSERT_EQ(question.text, Question(kFive[remaining[item]].displayName));
+        Answer(mainWindow, box, IDOK);
+        EXPECT_FALSE(KeyExists(RegistrationKey(kFive[remaining[item]].key)));
+        remaining.erase(remaining.begin() + item);
+
+        std::vector<std::string> names;
+        for (int r : remaining) names.push_back(kFive[r].displayName);
+        ASSERT_EQ(list.Column(0), names);
+        ExpectLabelShows(totals, Totals(static_cast<int>(remaining.size())), kTotalsColour);
+        if (remaining.empty()) break;
+        const int selected = std::min(item, static_cast<int>(remaining.size()) - 1);
+        EXPECT_EQ(list.SelectedItem(), selected);
+        EXPECT_EQ(DetailsList(mainWindow).Rows(), DetailsOf(kFive[remaining[selected]]))
+            << "after removing item " << item;
+    }
+    EXPECT_EQ(list.SelectedItem(), -1);
+    EXPECT_EQ(DetailsList(mainWindow).ItemCount(), 0);
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
 }
 
 TEST_F(RemoveFromList, CancelChangesNothing) {

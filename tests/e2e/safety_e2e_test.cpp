@@ -1,0 +1,644 @@
+// The running program against hostile registrations and real-world
+// uninstallers: key names with zeros, the branch's own values, deep subtrees
+// with registry links, huge values, uninstallers that broadcast or take their
+// time while the program is asked to close, commands stored with environment
+// references or naming a program planted beside this one, and icons named by
+// quoted paths. A removal deletes the chosen registration and nothing else; a
+// scenario runs no program but the one the registration names.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "inventory/uninstall_source.h"
+#include "resources/resource_ids.h"
+#include "tests/e2e/action_scenario.h"
+#include "tests/e2e/started_processes.h"
+#include "tests/support/registry_fixture.h"
+
+namespace {
+
+namespace fixture = registry_fixture;
+using fixture::View;
+
+constexpr wchar_t kBranch[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+// The values the branch key itself is given, as a registration has them.
+constexpr wchar_t kBranchValueNames[][16] = {L"DisplayName", L"UninstallString"};
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ClickButton(HWND mainWindow, int id) {
+    return PostMessageA(GetDlgItem(mainWindow, id), BM_CLICK, 0, 0) != 0;
+}
+
+int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
+    const auto found = std::find(texts.begin(), texts.end(), text);
+    return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+}
+
+// -- The registry as exact names ----------------------------------------------
+
+UniqueRegKey OpenBranch() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kBranch, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return {};
+    return UniqueRegKey(key);
+}
+
+LONG SetValues(HKEY key, const std::vector<fixture::Value>& values) {
+    for (const fixture::Value& value : values) {
+        const LONG status =
+            RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
+                           static_cast<DWORD>(value.data.size()));
+        if (status != ERROR_SUCCESS) return status;
+    }
+    return ERROR_SUCCESS;
+}
+
+std::vector<fixture::Value> RegistrationValues(const std::wstring& displayName,
+                                               const std::wstring& command) {
+    return {fixture::StringValue(L"DisplayName", displayName),
+            fixture::StringValue(L"UninstallString", command)};
+}
+
+// The key's values in enumeration order, names and data exactly.
+std::vector<fixture::Value> ReadValues(HKEY key) {
+    std::vector<fixture::Value> values;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[16384];
+        DWORD nameLength = ARRAYSIZE(name), type = 0, size = 0;
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS)
+            return values;
+        std::vector<BYTE> data(size);
+        nameLength = ARRAYSIZE(name);
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data.data(), &size) !=
+            ERROR_SUCCESS)
+            return values;
+        data.resize(size);
+        values.push_back({std::wstring(name, nameLength), type, data});
+    }
+}
+
+// Every key of a tree by its path below the tree's top ("" for the top), with
+// its values. Names are kept exactly, zeros included; links are read as
+// themselves (their link value, no subkeys), never followed.
+using KeyTree = std::map<std::wstring, std::vector<fixture::Value>>;
+
+void ReadTree(HKEY key, const std::wstring& path, KeyTree& tree) {
+    tree[path] = ReadValues(key);
+    std::vector<std::wstring> names;
+    fixture::ListSubkeys(key, &names);
+    for (const std::wstring& name : names) {
+        const std::wstring below = path.empty() ? name : path + L"\\" + name;
+        UniqueRegKey subkey;
+        if (fixture::OpenCountedSubkey(key, name, KEY_READ, View::kDefault, true, &subkey) ==
+            ERROR_SUCCESS)
+            ReadTree(subkey.get(), below, tree);
+        else
+            tree[below] = {fixture::StringValue(L"<unreadable>", L"")};
+    }
+}
+
+KeyTree ReadTree(HKEY root, const std::wstring& path) {
+    KeyTree tree;
+    HKEY raw = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) return tree;
+    const UniqueRegKey key(raw);
+    ReadTree(key.get(), L"", tree);
+    return tree;
+}
+
+KeyTree BranchTree() {
+    return ReadTree(HKEY_LOCAL_MACHINE, kBranch);
+}
+
+// The tree without one registration and everything below it.
+KeyTree Without(KeyTree tree, const std::wstring& registration) {
+    for (auto key = tree.begin(); key != tree.end();) {
+        const bool below =
+            key->first == registration ||
+            key->first.compare(0, registration.size() + 1, registration + L"\\") == 0;
+        key = below ? tree.erase(key) : std::next(key);
+    }
+    return tree;
+}
+
+// -- The running program ------------------------------------------------------
+
+// The item's image index in the program's list, read across processes.
+int ItemImage(HWND list, HANDLE process, int item) {
+    RemoteBuffer buffer(process, sizeof(LVITEMA));
+    LVITEMA record = {};
+    record.mask = LVIF_IMAGE;
+    record.iItem = item;
+    record.iImage = -1;
+    if (!buffer.Write(&record, sizeof record) ||
+        !SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(buffer.Address())) ||
+        !buffer.Read(&record, sizeof record))
+        return -1;
+    return record.iImage;
+}
+
+// A cell's whole text, however long: the buffer in the list's process holds
+// `capacity` characters and a terminator.
+std::string LongCellText(HWND list, HANDLE process, int item, int subItem, size_t capacity) {
+    RemoteBuffer buffer(process, sizeof(LVITEMA) + capacity + 1);
+    LVITEMA record = {};
+    record.iSubItem = subItem;
+    record.pszText = static_cast<char*>(buffer.Address()) + sizeof record;
+    record.cchTextMax = static_cast<int>(capacity + 1);
+    if (!buffer.Write(&record, sizeof record)) return {};
+    const LRESULT length =
+        SendMessageA(list, LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(buffer.Address()));
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (!text.empty() && !buffer.Read(text.data(), text.size(), sizeof record)) return {};
+    return text;
+}
+
+class SafetyScenario : public ActionScenario {
+  protected:
+    void SetUp() override {
+        // What an earlier run may have left that the usual clean-up cannot
+        // remove safely: it reads names as text and follows links.
+        RemoveHostileKeys();
+        ActionScenario::SetUp();
+        CopyEnglishLanguageFile();
+        branch_ = OpenBranch();
+        ASSERT_TRUE(branch_);
+    }
+    void TearDown() override {
+        RemoveHostileKeys();
+        ActionScenario::TearDown();
+    }
+
+    // Every registration by its exact name, links as themselves, and the
+    // branch's own values.
+    static void RemoveHostileKeys() {
+        const UniqueRegKey branch = OpenBranch();
+        if (!branch) return;
+        std::vector<std::wstring> names;
+        fixture::ListSubkeys(branch.get(), &names);
+        for (const std::wstring& name : names)
+            EXPECT_EQ(fixture::DeleteSubtree(branch.get(), name, View::kDefault), ERROR_SUCCESS);
+        for (const wchar_t* name : kBranchValueNames) RegDeleteValueW(branch.get(), name);
+    }
+
+    // Starts the program inside the watch of started processes.
+    HWND StartWatchedProgram() {
+        program = started_.Start(Executable());
+        return program ? program.WaitForMainWindow() : nullptr;
+    }
+
+    // The programs started so far besides this one.
+    std::vector<std::string> OtherPrograms() const {
+        std::vector<std::string> paths = started_.ImagePaths();
+        if (!paths.empty()) paths.erase(paths.begin());
+        return paths;
+    }
+    void ExpectNothingElseStarted() const {
+        EXPECT_TRUE(OtherPrograms().empty())
+            << "started: " << testing::PrintToString(OtherPrograms());
+    }
+    void ExpectOnlyStarted(const std::string& path) const {
+        const std::vector<std::string> others = OtherPrograms();
+        EXPECT_TRUE(others.size() == 1 && SamePath(others[0], path))
+            << "expected only " << path << ", started: " << testing::PrintToString(others);
+    }
+
+    // Selects the item, asks to remove it, checks the question and confirms.
+    void RemoveConfirmed(HWND mainWindow, int item, const std::string& itemText) {
+        ASSERT_TRUE(ProgramList(mainWindow).Select(item));
+        ASSERT_TRUE(ClickButton(mainWindow, IDC_REMOVE_FROM_LIST));
+        const HWND box = program.WaitForWindow(IsMessageBox);
+        ASSERT_NE(box, nullptr) << "no question; the program " << program.Describe();
+        const std::string format = EnglishText("_ConfirmRemove");
+        std::vector<char> question(format.size() + itemText.size() + 1);
+        std::snprintf(question.data(), question.size(), format.c_str(), itemText.c_str());
+        EXPECT_EQ(ReadMessageBox(box).text, question.data());
+        PressDialogButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        ASSERT_TRUE(Responds(mainWindow)) << "the program " << program.Describe();
+    }
+
+    UniqueRegKey branch_;
+    StartedProcesses started_;
+};
+
+// -- Removing -----------------------------------------------------------------
+
+// Keys whose names begin with or hold a zero cannot be named by the program's
+// texts: were they listed, their text ("" or "Alpha") would address another
+// key, or the branch itself. They are neither listed nor touched; nor are the
+// branch's own values, which make no registration.
+TEST_F(SafetyScenario, KeysWithZerosInTheirNamesAndTheBranchValuesAreLeftAlone) {
+    ASSERT_EQ(SetValues(branch_.get(), RegistrationValues(L"The Branch Itself", L"C:\\b\\un.exe")),
+              ERROR_SUCCESS);
+    const struct {
+        std::wstring name;
+        std::wstring displayName;
+    } keys[] = {
+        {L"Alpha", L"Alpha Program"},
+        {L"Beta", L"Beta Program"},
+        {std::wstring(L"\0Leading", 8), L"Leading Zero"},
+        {std::wstring(L"Alpha\0Evil", 10), L"Evil Twin"},
+    };
+    for (const auto& key : keys) {
+        UniqueRegKey created;
+        ASSERT_EQ(fixture::CreateCountedSubkey(branch_.get(), key.name, View::kDefault, &created),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(SetValues(created.get(), RegistrationValues(key.displayName, L"C:\\x\\un.exe")),
+                  ERROR_SUCCESS);
+    }
+    const KeyTree before = BranchTree();
+    ASSERT_EQ(before.size(), 5u) << "the branch and its four keys";
+
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_EQ(list.Column(0), (std::vector<std::string>{"Alpha Program", "Beta Program"}));
+    // The selected item shows its own key's values, not a namesake's.
+    EXPECT_EQ(DetailsList(mainWindow).Rows(),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"DisplayName", "Alpha Program"}, {"UninstallString", "C:\\x\\un.exe"}}));
+
+    ASSERT_NO_FATAL_FAILURE(RemoveConfirmed(mainWindow, 0, "Alpha Program"));
+    EXPECT_EQ(BranchTree(), Without(before, L"Alpha"));
+    EXPECT_EQ(list.Column(0), std::vector<std::string>{"Beta Program"});
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    EXPECT_TRUE(program.IsRunning());
+    ExpectNothingElseStarted();
+}
+
+// A registration 1,000 keys deep holding a link to a key outside the branch:
+// the removal takes all of it, the link itself but not what it leads to.
+TEST_F(SafetyScenario, DeepRegistrationWithALinkGoesWholeAndTheLinkTargetStays) {
+    constexpr int kDepth = 1000;
+    const std::wstring targetPath = L"SOFTWARE\\Uninstaller Test Link Target";
+    fixture::ScopedKeyTree target(HKEY_LOCAL_MACHINE, targetPath, View::kDefault,
+                                  {fixture::StringValue(L"Keep", L"every value")});
+    ASSERT_EQ(target.Status(), ERROR_SUCCESS);
+    ASSERT_EQ(fixture::CreateKey(target.Key(), L"Inner", View::kDefault,
+                                 {fixture::DwordValue(L"Also", 7)}),
+              ERROR_SUCCESS);
+    std::wstring nativeTarget;
+    ASSERT_EQ(fixture::NativeKeyName(target.Key(), &nativeTarget), ERROR_SUCCESS);
+
+    UniqueRegKey deep;
+    ASSERT_EQ(fixture::CreateKey(branch_.get(), L"Deep", View::kDefault,
+                                 RegistrationValues(L"Deep Program", L"C:\\deep\\un.exe"), &deep),
+              ERROR_SUCCESS);
+    ASSERT_EQ(fixture::CreateKeyChain(deep.get(), L"Level", kDepth, View::kDefault), ERROR_SUCCESS);
+    ASSERT_EQ(fixture::CreateLinkKey(deep.get(), L"Link", nativeTarget, View::kDefault),
+              ERROR_SUCCESS);
+    deep.reset();
+    ASSERT_EQ(fixture::CreateKey(branch_.get(), L"Shallow", View::kDefault,
+                                 RegistrationValues(L"Shallow Program", L"C:\\s\\un.exe")),
+              ERROR_SUCCESS);
+    const KeyTree before = BranchTree();
+    ASSERT_EQ(before.size(), 1u + 1 + kDepth + 1 + 1) << "branch, Deep, chain, Link, Shallow";
+    const KeyTree targetBefore = ReadTree(HKEY_LOCAL_MACHINE, targetPath);
+    ASSERT_EQ(targetBefore.size(), 2u);
+
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_EQ(list.Column(0), (std::vector<std::string>{"Deep Program", "Shallow Program"}));
+
+    ASSERT_NO_FATAL_FAILURE(RemoveConfirmed(mainWindow, 0, "Deep Program"));
+    EXPECT_EQ(BranchTree(), Without(before, L"Deep"));
+    EXPECT_EQ(ReadTree(HKEY_LOCAL_MACHINE, targetPath), targetBefore);
+    EXPECT_EQ(list.Column(0), std::vector<std::string>{"Shallow Program"});
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty()) << "the removal was reported as failed";
+    EXPECT_TRUE(program.IsRunning());
+    ExpectNothingElseStarted();
+}
+
+// -- Reading ------------------------------------------------------------------
+
+TEST_F(SafetyScenario, MegabyteValueIsShownInFull) {
+    constexpr size_t kLength = 1 << 20;
+    std::string comments = "First";
+    while (comments.size() < kLength - 4) comments += static_cast<char>('a' + comments.size() % 26);
+    comments += "Last";
+    ASSERT_TRUE(WriteRegistration(
+        "Big", "Big Program", "C:\\big\\un.exe",
+        {StringValue("Comments", comments), StringValue("Publisher", "Big Soft")}));
+    ASSERT_TRUE(WriteRegistration("Small", "Small Program", "C:\\small\\un.exe"));
+
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_EQ(ProgramList(mainWindow).Column(0),
+              (std::vector<std::string>{"Big Program", "Small Program"}));
+    const HWND details = GetDlgItem(mainWindow, IDC_DETAILS_LIST);
+    const RemoteListView rows = DetailsList(mainWindow);
+    ASSERT_EQ(rows.Column(0), (std::vector<std::string>{"Comments", "DisplayName", "Publisher",
+                                                        "UninstallString"}));
+    // Room for more than the value, so that a cut text shows as shorter.
+    const std::string shown = LongCellText(details, program.Handle(), 0, 1, kLength + 16);
+    EXPECT_EQ(shown.size(), comments.size());
+    EXPECT_TRUE(shown == comments)
+        << "starts \"" << shown.substr(0, 16) << "\", ends \""
+        << shown.substr(shown.size() > 16 ? shown.size() - 16 : 0) << "\"";
+    EXPECT_EQ(rows.ItemText(1, 1), "Big Program");
+    EXPECT_EQ(rows.ItemText(2, 1), "Big Soft");
+    EXPECT_EQ(rows.ItemText(3, 1), "C:\\big\\un.exe");
+    EXPECT_TRUE(Responds(mainWindow));
+    ExpectNothingElseStarted();
+}
+
+// Icons come from quoted paths with spaces: DisplayIcon's own, or the
+// command's program when there is none; a missing file keeps the default
+// image (0). Finding an icon never runs the program.
+TEST_F(SafetyScenario, IconsFromQuotedPathsWithSpaces) {
+    FolderTree vendor("Icon Vendor");
+    const std::string app = vendor.Folder("App Folder") + "\\app.exe";
+    const std::string uninstaller = vendor.Folder("Uninstall Folder") + "\\uninst.exe";
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    ASSERT_TRUE(CopyFileA((std::string(windows) + "\\regedit.exe").c_str(), app.c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileA((std::string(windows) + "\\notepad.exe").c_str(), uninstaller.c_str(), FALSE));
+    // Enumerated in this order, so the missing file's icon is looked for first.
+    ASSERT_TRUE(WriteRegistration("A Missing", "Missing Icon", "C:\\m\\un.exe",
+                                  {StringValue("DisplayIcon", "\"C:\\no such\\file.exe\",0")}));
+    ASSERT_TRUE(WriteRegistration("B Quoted Icon", "Quoted Icon", "C:\\q\\un.exe",
+                                  {StringValue("DisplayIcon", "\"" + app + "\",0")}));
+    ASSERT_TRUE(
+        WriteRegistration("C Quoted Command", "Quoted Command", "\"" + uninstaller + "\" /S"));
+
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const HWND list = GetDlgItem(mainWindow, IDC_PROGRAM_LIST);
+    ASSERT_EQ(ProgramList(mainWindow).Column(0),
+              (std::vector<std::string>{"Missing Icon", "Quoted Icon", "Quoted Command"}));
+    // Icons arrive in the list's order, after the list is shown.
+    EXPECT_TRUE(WaitUntil([&] {
+        return ItemImage(list, program.Handle(), 1) > 0 && ItemImage(list, program.Handle(), 2) > 0;
+    })) << "images "
+        << ItemImage(list, program.Handle(), 1) << " and " << ItemImage(list, program.Handle(), 2);
+    EXPECT_NE(ItemImage(list, program.Handle(), 1), ItemImage(list, program.Handle(), 2));
+    EXPECT_EQ(ItemImage(list, program.Handle(), 0), 0);
+    ExpectNothingElseStarted();
+}
+
+// -- Uninstalling -------------------------------------------------------------
+
+// The stand-in uninstaller in a folder whose path has spaces, logging beside itself.
+class UninstallSafety : public SafetyScenario {
+  protected:
+    void SetUp() override {
+        SafetyScenario::SetUp();
+        vendor_ = std::make_unique<FolderTree>("Safe Vendor");
+        helperFolder_ = vendor_->Folder("Helper App");
+        helper_ = helperFolder_ + "\\unins000.exe";
+        ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(), helper_.c_str(), FALSE));
+        ASSERT_TRUE(WriteRegistration("Stays", "Stays Here", "C:\\stays\\un.exe"));
+    }
+
+    std::vector<std::string> HelperLog(const char* name) const {
+        return ReadLines(helperFolder_ + "\\" + name);
+    }
+
+    // Starts the program, selects the item and clicks Uninstall; the main window.
+    HWND StartUninstalling(const std::string& itemText) {
+        const HWND mainWindow = StartWatchedProgram();
+        if (!mainWindow) return nullptr;
+        const RemoteListView list = ProgramList(mainWindow);
+        const int item = IndexOf(list.Column(0), itemText);
+        EXPECT_GE(item, 0) << itemText << " is not listed";
+        EXPECT_TRUE(list.Select(item));
+        // The action waits for the helper on the program's own thread: post.
+        EXPECT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+        return mainWindow;
+    }
+
+    // Waits until the program is back: restored last, after the rescan.
+    void WaitForTheProgramBack(HWND mainWindow) {
+        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow) && IsWindowEnabled(mainWindow); }))
+            << "the main window stays minimised; the program " << program.Describe();
+        ASSERT_TRUE(Responds(mainWindow));
+    }
+
+    std::unique_ptr<FolderTree> vendor_;
+    std::string helperFolder_;
+    std::string helper_;
+};
+
+// Installers tell every window that the environment changed and wait for all
+// answers; the program's window answers while it waits for the uninstaller.
+TEST_F(UninstallSafety, BroadcastingUninstallerEndsAndTheWindowComesBack) {
+    const std::string command = "\"" + helper_ + "\" /BROADCAST /KEY=Broadcaster";
+    ASSERT_TRUE(WriteRegistration("Broadcaster", "Broadcaster", command));
+    const KeyTree before = BranchTree();
+    const HWND mainWindow = StartUninstalling("Broadcaster");
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    // A program that does not answer would hang the list's reads below.
+    ASSERT_TRUE(WaitUntil([&] { return !HelperLog("broadcast.log").empty(); }))
+        << "the broadcast was not answered";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    EXPECT_EQ(HelperLog("broadcast.log"), std::vector<std::string>{"answered"});
+    EXPECT_EQ(HelperLog("calls.log"), std::vector<std::string>{command});
+    EXPECT_EQ(BranchTree(), Without(before, L"Broadcaster"));
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Stays Here"});
+    EXPECT_TRUE(IsWindowVisible(mainWindow));
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    ExpectOnlyStarted(helper_);
+}
+
+// The top-level dialog that shows the scan's progress, if one is there.
+bool ScanDialogShown(DWORD processId) {
+    for (HWND window : TopLevelWindows(processId))
+        if (ClassName(window) == "#32770" && GetDlgItem(window, IDC_SCAN_PROGRESS)) return true;
+    return false;
+}
+
+// What the program did from the moment a debugger attached until it ended.
+struct EndWatch {
+    bool attached = false;
+    bool ended = false;
+    DWORD exitCode = 0;
+    // When it ended, the process it was to wait for had ended before it.
+    bool endedAfterTheWaitedFor = false;
+    // A scan began (a thread started while its progress dialog was there)
+    // after that process had ended, with the main window still there.
+    bool rescannedWithTheWindow = false;
+};
+
+// Follows the program as its debugger until it ends. Every thread of the
+// program stands still while the debugger looks at an event, so the windows
+// it has when a thread starts are those it had when it started the thread.
+EndWatch WatchUntilEnd(const ProgramProcess& program, HWND mainWindow, HANDLE waitedFor,
+                       const std::function<void()>& afterAttaching) {
+    EndWatch watch;
+    watch.attached = DebugActiveProcess(program.Id()) != 0;
+    if (!watch.attached) return watch;
+    DebugSetProcessKillOnExit(FALSE);
+    afterAttaching();
+    const auto waitedForEnded = [waitedFor] {
+        return WaitForSingleObject(waitedFor, 0) == WAIT_OBJECT_0;
+    };
+    bool attachBreak = true;
+    const DWORD start = GetTickCount();
+    DEBUG_EVENT event = {};
+    while (!watch.ended && GetTickCount() - start < 2 * kWaitLimitMs &&
+           WaitForDebugEvent(&event, kWaitLimitMs)) {
+        DWORD continuation = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+            case CREATE_PROCESS_DEBUG_EVENT:
+                if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+                break;
+            case LOAD_DLL_DEBUG_EVENT:
+                if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+                break;
+            case CREATE_THREAD_DEBUG_EVENT:
+                if (!attachBreak && waitedForEnded() && ScanDialogShown(program.Id()) &&
+                    IsWindow(mainWindow))
+                    watch.rescannedWithTheWindow = true;
+                break;
+            case EXCEPTION_DEBUG_EVENT:
+                // The break the attachment raises is the debugger's; any
+                // other exception is the program's own to handle.
+                if (attachBreak &&
+                    event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT)
+                    attachBreak = false;
+                else
+                    continuation = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            case EXIT_PROCESS_DEBUG_EVENT:
+                watch.ended = true;
+                watch.exitCode = event.u.ExitProcess.dwExitCode;
+                watch.endedAfterTheWaitedFor = waitedForEnded();
+                break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continuation);
+    }
+    if (!watch.ended) DebugActiveProcessStop(program.Id());
+    return watch;
+}
+
+struct CloseRequest {
+    const char* name;
+    void (*request)(HWND mainWindow);
+};
+
+void PrintTo(const CloseRequest& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CloseRequest kCloseRequests[] = {
+    // As another program (a session ending, a task manager) asks.
+    {"CloseMessage", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+    {"EscapeKey", [](HWND window) { PressEscape(window); }},
+};
+
+class CloseWhileUninstalling : public UninstallSafety,
+                               public testing::WithParamInterface<CloseRequest> {};
+
+// A close asked for while the uninstaller runs waits for it and for the
+// rescan; then the program ends as a close does.
+TEST_P(CloseWhileUninstalling, WaitsForTheUninstallerAndTheRescanThenEnds) {
+    const std::string command = "\"" + helper_ + "\" /DELAY=2000 /KEY=Slow";
+    ASSERT_TRUE(WriteRegistration("Slow", "Slow Uninstaller", command));
+    const KeyTree before = BranchTree();
+    const HWND mainWindow = StartUninstalling("Slow Uninstaller");
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_TRUE(WaitUntil([&] { return !HelperLog("calls.log").empty(); }))
+        << "the helper did not run";
+    ASSERT_TRUE(WaitUntil([&] { return started_.Process(1) != nullptr; }));
+    const HANDLE helper = started_.Process(1);
+
+    bool askedWhileRunning = false;
+    const EndWatch watch = WatchUntilEnd(program, mainWindow, helper, [&] {
+        GetParam().request(mainWindow);
+        askedWhileRunning = WaitForSingleObject(helper, 0) == WAIT_TIMEOUT;
+    });
+    ASSERT_TRUE(watch.attached);
+    EXPECT_TRUE(askedWhileRunning) << "the helper ended before the close was asked for";
+    EXPECT_TRUE(watch.ended) << "the program did not end by itself";
+    EXPECT_EQ(watch.exitCode, 2u);
+    EXPECT_TRUE(watch.endedAfterTheWaitedFor) << "the program ended before the helper";
+    EXPECT_TRUE(watch.rescannedWithTheWindow)
+        << "no rescan in the main window after the helper ended";
+    EXPECT_EQ(HelperLog("calls.log"), std::vector<std::string>{command});
+    EXPECT_EQ(BranchTree(), Without(before, L"Slow"));
+    ExpectOnlyStarted(helper_);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CloseWhileUninstalling, testing::ValuesIn(kCloseRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A command stored as REG_EXPAND_SZ runs expanded, with the environment the
+// program inherited; the details keep showing it as stored.
+TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
+    constexpr char kVariable[] = "UNINSTALLER_TEST_VENDOR";
+    const std::string stored = std::string("\"%") + kVariable + "%\\unins000.exe\" /KEY=Expanded";
+    const std::string expanded = "\"" + helper_ + "\" /KEY=Expanded";
+    ASSERT_TRUE(WriteUninstallKey("Expanded", {StringValue("DisplayName", "Expanded Command"),
+                                               ExpandValue("UninstallString", stored)}));
+    const KeyTree before = BranchTree();
+    // Set in this process's environment only for as long as the program starts.
+    ASSERT_TRUE(SetEnvironmentVariableA(kVariable, helperFolder_.c_str()));
+    const HWND mainWindow = StartWatchedProgram();
+    SetEnvironmentVariableA(kVariable, nullptr);
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_EQ(list.Column(0), (std::vector<std::string>{"Expanded Command", "Stays Here"}));
+    ASSERT_TRUE(list.Select(0));
+    EXPECT_EQ(DetailsList(mainWindow).Rows(),
+              (std::vector<std::pair<std::string, std::string>>{{"DisplayName", "Expanded Command"},
+                                                                {"UninstallString", stored}}));
+
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    ASSERT_TRUE(WaitUntil([&] { return !HelperLog("calls.log").empty(); }))
+        << "the helper did not run";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    EXPECT_EQ(HelperLog("calls.log"), std::vector<std::string>{expanded});
+    EXPECT_EQ(BranchTree(), Without(before, L"Expanded"));
+    EXPECT_EQ(list.Column(0), std::vector<std::string>{"Stays Here"});
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    ExpectOnlyStarted(helper_);
+}
+
+// A "cmd.exe" beside the program (its current directory too) is never the
+// one a bare name runs: the system's is.
+TEST_F(UninstallSafety, BareNameNeverRunsAProgramPlantedBesideThisOne) {
+    const std::string planted = ProgramFile("cmd.exe");
+    ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(), planted.c_str(), FALSE));
+    const TempFolder output;
+    const std::string effect = output.File("echoed.txt");
+    ASSERT_TRUE(WriteRegistration("Shell", "Shell Command",
+                                  "cmd.exe /c echo system shell> \"" + effect + "\""));
+    const HWND mainWindow = StartUninstalling("Shell Command");
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    const std::string plantedLog = ProgramFile("calls.log");
+    EXPECT_TRUE(WaitUntil([&] { return FileExists(effect) || FileExists(plantedLog); }))
+        << "no cmd.exe ran";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    EXPECT_FALSE(FileExists(plantedLog)) << "the planted cmd.exe ran";
+    EXPECT_EQ(ReadLines(effect), std::vector<std::string>{"system shell"});
+    ExpectOnlyStarted(SystemProgram("cmd.exe"));
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    // The command removes nothing: the registration stays listed.
+    EXPECT_EQ(ProgramList(mainWindow).Column(0),
+              (std::vector<std::string>{"Shell Command", "Stays Here"}));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The scan's progress dialog with the real progress bar: its range holds any
+// number of registrations, beyond the 16 bits of the bar's classic range.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "inventory/scan_progress_dialog.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+TEST(ScanProgressDialog, RangeAndPositionGoBeyond65535) {
+    constexpr size_t kTotal = 70000;
+    PBRANGE range = {};
+    LRESULT position = 0, filled = 0;
+    ScanProgressDialog dialog(
+        [&](ScanProgressDialog& progress) {
+            const HWND bar = GetDlgItem(progress.Handle(), IDC_SCAN_PROGRESS);
+            progress.SetProgressRange(kTotal);
+            SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+            progress.SetProgressPosition(kTotal - 1);
+            position = SendMessageA(bar, PBM_GETPOS, 0, 0);
+            progress.FillProgress();
+            filled = SendMessageA(bar, PBM_GETPOS, 0, 0);
+        },
+        nullptr);
+    dialog.Run(nullptr);
+    EXPECT_EQ(range.iLow, 0);
+    EXPECT_EQ(range.iHigh, static_cast<int>(kTotal));
+    EXPECT_EQ(position, static_cast<LRESULT>(kTotal - 1));
+    EXPECT_EQ(filled, static_cast<LRESULT>(kTotal));
+}
+
+}  // namespace
