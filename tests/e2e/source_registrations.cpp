@@ -1,6 +1,7 @@
 #include "tests/e2e/source_registrations.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace rf = registry_fixture;
@@ -29,10 +30,25 @@ std::wstring Wide(const std::string& ascii) {
     return std::wstring(ascii.begin(), ascii.end());
 }
 
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-    return narrow;
+// For messages: ASCII as it is, anything else as \uXXXX.
+std::string Printable(const std::wstring& text) {
+    std::string printable;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            printable += static_cast<char>(c);
+        } else {
+            char escaped[8] = {};
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            printable += escaped;
+        }
+    }
+    return printable;
+}
+
+std::string Names(const std::vector<std::wstring>& names) {
+    std::string text = "{";
+    for (const std::wstring& name : names) text += " \"" + Printable(name) + "\"";
+    return text + " }";
 }
 
 std::vector<rf::Value> ValuesOf(const SourceRegistration& registration) {
@@ -126,9 +142,11 @@ testing::AssertionResult HoldsExactly(const std::vector<SourceRegistration>& reg
         std::vector<std::wstring> expected;
         for (const SourceRegistration& r : registrations)
             if (r.source == source) expected.push_back(r.keyName);
-        if (Sorted(SourceSubkeys(source)) != Sorted(expected))
+        const std::vector<std::wstring> held = Sorted(SourceSubkeys(source));
+        if (held != Sorted(expected))
             return testing::AssertionFailure()
-                   << SourceName(source) << "'s branch holds other keys than expected";
+                   << SourceName(source) << "'s branch holds " << Names(held) << ", expected "
+                   << Names(Sorted(expected));
     }
     for (const SourceRegistration& r : registrations) {
         const rf::KeyInBothViews read =
@@ -145,7 +163,7 @@ testing::AssertionResult HoldsExactly(const std::vector<SourceRegistration>& reg
                 shown->status == ERROR_SUCCESS ? Expected(Sorted(shown->values)) : std::nullopt;
             if (actual != expected)
                 return testing::AssertionFailure()
-                       << SourceName(r.source) << " key \"" << Narrow(r.keyName)
+                       << SourceName(r.source) << " key \"" << Printable(r.keyName)
                        << "\" through the " << rf::ViewName(view) << " view: " << Describe(actual)
                        << " (status " << shown->status << "), expected " << Describe(expected);
         }

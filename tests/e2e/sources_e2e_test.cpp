@@ -72,6 +72,9 @@ class SourceScenario : public ActionScenario {
         CopyEnglishLanguageFile();
     }
     void TearDown() override {
+        // An editor the program started works in the program's folder, which
+        // could not be removed while it runs.
+        CloseRegistryEditors();
         ActionScenario::TearDown();
         EXPECT_TRUE(ClearEverySource()) << "a registration stayed behind";
     }
