@@ -6,6 +6,8 @@
 // an uninstaller that hands over to a copy of itself.
 
 #include <windows.h>
+// After <windows.h>, whose types it uses.
+#include <tlhelp32.h>
 
 #include <memory>
 
@@ -61,6 +63,16 @@ bool DeleteFileIfThere(const std::string& path) {
     return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool RegistryEditorRuns() {
+    const UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry))
+        if (lstrcmpiA(entry.szExeFile, "regedit.exe") == 0) return true;
+    return false;
+}
+
 // Registrations in every source of the system, with the branch's key
 // names in each source's enumeration order.
 class SourceScenario : public ActionScenario {
@@ -73,8 +85,10 @@ class SourceScenario : public ActionScenario {
     }
     void TearDown() override {
         // An editor the program started works in the program's folder, which
-        // could not be removed while it runs.
+        // cannot be removed while it runs; under WOW64 the 32-bit editor that
+        // started the 64-bit one ends a moment after it.
         CloseRegistryEditors();
+        EXPECT_TRUE(WaitUntil([] { return !RegistryEditorRuns(); })) << "an editor still runs";
         ActionScenario::TearDown();
         EXPECT_TRUE(ClearEverySource()) << "a registration stayed behind";
     }
