@@ -33,3 +33,27 @@ add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
 wine_discover_tests(e2e_action_tests PROPERTIES RUN_SERIAL TRUE)
+
+# Where the program finds registrations and acts on them: both registry views
+# of a 64-bit system (its Wow64 suites run in the 64-bit prefix), the current
+# user's branch, key names outside the code page, and hand-overs.
+add_executable(e2e_source_tests
+  action_driver.cpp
+  action_scenario.cpp
+  scenario.cpp
+  source_registrations.cpp
+  sources_e2e_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/wine/wine_test_support.cpp
+)
+target_compile_definitions(e2e_source_tests PRIVATE
+  "FIXTURE_DIR=\"${fixture_dir}\""
+  "SCREENSHOT_DIR=\"${screenshot_dir}\""
+  "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
+  "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
+  "PACKAGE_DIR=\"${package_dir}\""
+)
+target_link_libraries(e2e_source_tests PRIVATE e2e_driver registry_fixture gtest_main)
+add_dependencies(e2e_source_tests Uninstaller fake_uninstaller)
+# Each scenario empties every Uninstall branch and holds the program's
+# single-instance lock: nothing may run beside it.
+wine_discover_tests(e2e_source_tests PROPERTIES RUN_SERIAL TRUE)

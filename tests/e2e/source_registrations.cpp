@@ -1,0 +1,172 @@
+#include "tests/e2e/source_registrations.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace rf = registry_fixture;
+
+namespace {
+
+const std::wstring kBranch = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+HKEY RootOf(Source source) {
+    return source == Source::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
+rf::View ViewOf(Source source) {
+    switch (source) {
+        case Source::kMachine64:
+            return rf::View::k64;
+        case Source::kMachine32:
+            return rf::View::k32;
+        case Source::kUser:
+            return rf::View::kDefault;
+    }
+    return rf::View::kDefault;
+}
+
+std::wstring Wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// For messages: ASCII as it is, anything else as \uXXXX.
+std::string Printable(const std::wstring& text) {
+    std::string printable;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            printable += static_cast<char>(c);
+        } else {
+            char escaped[8] = {};
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            printable += escaped;
+        }
+    }
+    return printable;
+}
+
+std::string Names(const std::vector<std::wstring>& names) {
+    std::string text = "{";
+    for (const std::wstring& name : names) text += " \"" + Printable(name) + "\"";
+    return text + " }";
+}
+
+std::vector<rf::Value> ValuesOf(const SourceRegistration& registration) {
+    std::vector<rf::Value> values;
+    for (const auto& [name, text] : registration.values) {
+        rf::Value value = rf::StringValue(Wide(name), Wide(text));
+        if (registration.expandable.count(name)) value.type = REG_EXPAND_SZ;
+        values.push_back(value);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+template <typename Item>
+std::vector<Item> Sorted(std::vector<Item> items) {
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+// What one view should show at root\branch\name: the values, or nothing.
+using Expected = std::optional<std::vector<rf::Value>>;
+
+std::string Describe(const Expected& expected) {
+    return expected ? std::to_string(expected->size()) + " values" : "no key";
+}
+
+// Whether a registration written for `source` shows in `view` on this system.
+bool ShowsIn(Source source, rf::View view) {
+    if (source == Source::kUser || !rf::RunsUnderWow64()) return true;
+    return ViewOf(source) == view;
+}
+
+}  // namespace
+
+const char* SourceName(Source source) {
+    switch (source) {
+        case Source::kMachine64:
+            return "Machine64";
+        case Source::kMachine32:
+            return "Machine32";
+        case Source::kUser:
+            return "User";
+    }
+    return "?";
+}
+
+std::vector<Source> SystemSources() {
+    if (rf::RunsUnderWow64()) return {Source::kMachine64, Source::kMachine32, Source::kUser};
+    return {Source::kMachine32, Source::kUser};
+}
+
+Rows RowsOf(const SourceRegistration& registration) {
+    return Rows(registration.values.begin(), registration.values.end());
+}
+
+bool IsListed(const SourceRegistration& registration) {
+    return registration.values.count("DisplayName") && registration.values.count("UninstallString");
+}
+
+bool ClearEverySource() {
+    bool empty = true;
+    for (Source source : SystemSources()) {
+        UniqueRegKey branch;
+        if (rf::CreateKey(RootOf(source), kBranch, ViewOf(source), {}, &branch) != ERROR_SUCCESS)
+            return false;
+        std::vector<std::wstring> names;
+        rf::ListSubkeys(branch.get(), &names);
+        for (const std::wstring& name : names)
+            rf::DeleteSubtree(branch.get(), name, ViewOf(source));
+        names.clear();
+        empty = empty && rf::ListSubkeys(branch.get(), &names) == ERROR_SUCCESS && names.empty();
+    }
+    return empty;
+}
+
+LONG WriteSourceRegistration(const SourceRegistration& registration) {
+    if (registration.source == Source::kMachine64 && !rf::RunsUnderWow64())
+        return ERROR_INVALID_PARAMETER;  // a 32-bit system has no 64-bit view
+    return rf::CreateKey(RootOf(registration.source), kBranch + L"\\" + registration.keyName,
+                         ViewOf(registration.source), ValuesOf(registration));
+}
+
+std::vector<std::wstring> SourceSubkeys(Source source) {
+    std::vector<std::wstring> names;
+    rf::ListSubkeys(RootOf(source), kBranch, ViewOf(source), &names);
+    return names;
+}
+
+testing::AssertionResult HoldsExactly(const std::vector<SourceRegistration>& registrations) {
+    for (Source source : SystemSources()) {
+        std::vector<std::wstring> expected;
+        for (const SourceRegistration& r : registrations)
+            if (r.source == source) expected.push_back(r.keyName);
+        const std::vector<std::wstring> held = Sorted(SourceSubkeys(source));
+        if (held != Sorted(expected))
+            return testing::AssertionFailure()
+                   << SourceName(source) << "'s branch holds " << Names(held) << ", expected "
+                   << Names(Sorted(expected));
+    }
+    for (const SourceRegistration& r : registrations) {
+        const rf::KeyInBothViews read =
+            rf::ReadKeyInBothViews(RootOf(r.source), kBranch + L"\\" + r.keyName);
+        for (const auto& [view, shown] : {std::make_pair(rf::View::k32, &read.view32),
+                                          std::make_pair(rf::View::k64, &read.view64)}) {
+            // The registration of the same name and root that this view shows, if any.
+            Expected expected;
+            for (const SourceRegistration& other : registrations)
+                if (RootOf(other.source) == RootOf(r.source) && other.keyName == r.keyName &&
+                    ShowsIn(other.source, view))
+                    expected = ValuesOf(other);
+            const Expected actual =
+                shown->status == ERROR_SUCCESS ? Expected(Sorted(shown->values)) : std::nullopt;
+            if (actual != expected)
+                return testing::AssertionFailure()
+                       << SourceName(r.source) << " key \"" << Printable(r.keyName)
+                       << "\" through the " << rf::ViewName(view) << " view: " << Describe(actual)
+                       << " (status " << shown->status << "), expected " << Describe(expected);
+        }
+    }
+    return testing::AssertionSuccess();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The three places the program lists registrations from, as a scenario's
+// fixture: the machine's Uninstall branch in its 64-bit view (on a 64-bit
+// system only) and in its 32-bit view (the one view of a 32-bit system), and
+// the current user's branch. Keys are written by their exact UTF-16 names
+// with the source's view named explicitly, and read back through both views
+// before a scenario trusts them.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/registry_fixture.h"
+
+enum class Source { kMachine64, kMachine32, kUser };
+
+// "Machine64", "Machine32", "User": for test names and messages.
+const char* SourceName(Source source);
+
+// The sources this system has, in the order the program lists them.
+std::vector<Source> SystemSources();
+
+// String values by name (plain ASCII), in byte order of the names, as the
+// details list shows them.
+using StringValues = std::map<std::string, std::string>;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+struct SourceRegistration {
+    Source source;
+    std::wstring keyName;
+    StringValues values;
+    std::set<std::string> expandable = {};  // values stored as REG_EXPAND_SZ
+};
+
+// The details list's rows for the registration.
+Rows RowsOf(const SourceRegistration& registration);
+// True when the program lists it: it has a display name and a command.
+bool IsListed(const SourceRegistration& registration);
+
+// Deletes every subkey of every source's branch (by exact name, in the
+// source's own view); true when all of them are empty afterwards.
+bool ClearEverySource();
+
+// Writes the registration's key into its source's branch and view.
+LONG WriteSourceRegistration(const SourceRegistration& registration);
+
+// The subkeys of the source's branch, as the source's view enumerates them.
+std::vector<std::wstring> SourceSubkeys(Source source);
+
+// Success when the registry holds exactly these registrations: each branch
+// has exactly their keys, and each key reads, through the 32-bit and the
+// 64-bit view alike, as what was written for the view (a machine key that
+// was written for one view only must not open in the other; the user's
+// branch is one key in both).
+testing::AssertionResult HoldsExactly(const std::vector<SourceRegistration>& registrations);
