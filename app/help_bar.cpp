@@ -6,6 +6,7 @@
 #include "framework/unique_handle.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "inventory/program_list.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 #include "settings/version_info.h"
 #include "settings/view_settings.h"

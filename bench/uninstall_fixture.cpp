@@ -8,12 +8,11 @@
 #include <cstdio>
 
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
 #include "inventory/uninstall_entry.h"
 #include "settings/wow64.h"
 
 namespace {
-
-using UniqueRegKey = UniqueHandle<HKEY, RegKeyTraits>;
 
 constexpr char kBenchFolder[] = "C:\\Program Files\\Bench";
 

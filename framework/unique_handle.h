@@ -39,10 +39,6 @@ struct IconTraits {
     static HICON Invalid() { return nullptr; }
     static void Close(HICON icon) { DestroyIcon(icon); }
 };
-struct RegKeyTraits {
-    static HKEY Invalid() { return nullptr; }
-    static void Close(HKEY key) { RegCloseKey(key); }
-};
 struct GdiObjectTraits {
     static HGDIOBJ Invalid() { return nullptr; }
     static void Close(HGDIOBJ object) { DeleteObject(object); }
@@ -79,5 +75,4 @@ private:
 };
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
-using UniqueRegKey = UniqueHandle<HKEY, RegKeyTraits>;
 using UniqueGdiObject = UniqueHandle<HGDIOBJ, GdiObjectTraits>;

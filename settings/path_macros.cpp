@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "settings/module_paths.h"
 #include "text/ansi_text.h"
 
 namespace {
@@ -84,17 +85,4 @@ std::string PathExpander::Expand(const std::string& text) const {
     // Every macro and reference begins with a percent sign.
     if (text.find('%') == std::string::npos) return text;
     return Substitute(Substitute(text, folders_), environment_);
-}
-
-std::string FolderOfPath(const std::string& path) {
-    const auto cut = FindLastCharOf(path, "\\:");
-    return cut == std::string::npos ? path : path.substr(0, cut);
-}
-
-std::string BaseNameOfPath(const std::string& path) {
-    const auto cut = FindLastCharOf(path, "\\:");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Folder macros such as "%ModulePath%", environment references such as
-// "%SystemRoot%", the executable's own path and text splitting.
+// Folder macros such as "%ModulePath%" and environment references such as
+// "%SystemRoot%" in paths, expanded.
 
 #include <map>
 #include <string>
@@ -45,15 +45,4 @@ std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform&
 std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform);
 std::string SubstituteFolderMacros(const std::string& text);
 std::string SubstituteEnvironmentMacros(const std::string& text);
-
-// Folder of an executable path: cut at the last backslash or colon, which
-// goes too. "C:\Tools\App.exe" gives "C:\Tools", "C:\App.exe" gives "C:" and
-// "\\server\share\App.exe" gives "\\server\share".
-std::string FolderOfPath(const std::string& path);
-// File name without folder and without its last extension.
-std::string BaseNameOfPath(const std::string& path);
-
-std::string ModuleFilePath();
-std::string ModuleFolder();
-std::string ModuleBaseName();
 

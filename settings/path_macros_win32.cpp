@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "framework/system_library.h"
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 namespace {
@@ -36,9 +37,7 @@ public:
         if (!query) return {};
         return QueryFolder([&](char* b, DWORD) { query(nullptr, csidl, nullptr, 0, b); });
     }
-    std::string ModuleFilePath() const override {
-        return QueryFolder([](char* b, DWORD n) { GetModuleFileNameA(nullptr, b, n); });
-    }
+    std::string ModuleFilePath() const override { return ::ModuleFilePath(); }
     std::string EnvironmentBlock() const override {
         char* block = GetEnvironmentStrings();
         if (!block) return {};
@@ -65,6 +64,3 @@ std::string SubstituteEnvironmentMacros(const std::string& text) {
     return SubstituteEnvironmentMacros(text, SystemMacroPlatform());
 }
 
-std::string ModuleFilePath() { return SystemMacroPlatform().ModuleFilePath(); }
-std::string ModuleFolder() { return FolderOfPath(ModuleFilePath()); }
-std::string ModuleBaseName() { return BaseNameOfPath(ModuleFilePath()); }

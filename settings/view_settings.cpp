@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 #include "settings/xml_settings_document.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
 #include "tests/e2e/scenario.h"
 #include "tests/e2e/uninstall_branch.h"
 

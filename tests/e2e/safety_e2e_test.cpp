@@ -21,6 +21,7 @@
 #include "tests/e2e/action_scenario.h"
 #include "tests/e2e/started_processes.h"
 #include "tests/support/registry_fixture.h"
+#include "registry/unique_reg_key.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include "registry/unique_reg_key.h"
 
 namespace rf = registry_fixture;
 

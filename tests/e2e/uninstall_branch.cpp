@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
 
 namespace {
 

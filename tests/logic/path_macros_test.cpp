@@ -1,3 +1,4 @@
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 #include <gtest/gtest.h>

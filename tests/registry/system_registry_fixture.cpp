@@ -11,6 +11,7 @@
 #include "registry/system_key_store.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/registry_fixture.h"
+#include "registry/unique_reg_key.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 std::string ReadWholeFile(const std::string& path) {

@@ -9,6 +9,8 @@
 
 #include "framework/com_class_key.h"
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 #include "settings/skin_start.h"
 #include "tests/settings/settings_test_support.h"

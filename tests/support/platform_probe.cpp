@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
 #include "tests/support/registry_fixture.h"
 
 namespace rf = registry_fixture;

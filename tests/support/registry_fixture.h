@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/unique_handle.h"
+#include "registry/unique_reg_key.h"
 
 namespace registry_fixture {
 

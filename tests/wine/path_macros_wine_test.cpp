@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "framework/unique_handle.h"
 #include "inventory/program_search.h"
+#include "settings/module_paths.h"
 #include "settings/path_macros.h"
 #include "tests/wine/wine_test_support.h"
 

@@ -8,6 +8,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include "registry/unique_reg_key.h"
 
 namespace rf = registry_fixture;
 
