@@ -1,9 +1,8 @@
 #include "inventory/icon_loader.h"
 
-#include <objbase.h>
-
 #include <memory>
 
+#include "framework/com_apartment.h"
 #include "framework/ui_task.h"
 
 namespace {
@@ -12,20 +11,6 @@ namespace {
 // list fills in steadily without a task per icon.
 constexpr std::size_t kBatchIcons = 64;
 constexpr DWORD kBatchMilliseconds = 100;
-
-// COM for the thread: the shell's icon look-ups may need it.
-class ComApartment {
-public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-    ~ComApartment() {
-        if (initialised_) CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool initialised_;
-};
 
 }  // namespace
 
@@ -64,7 +49,8 @@ bool IconLoader::Busy() const {
 }
 
 void IconLoader::Run() {
-    ComApartment com;
+    // The shell's icon look-ups may need COM.
+    const ComApartment com;
     std::vector<LoadedIcons> batch;
     DWORD batchStart = GetTickCount();
     for (;;) {

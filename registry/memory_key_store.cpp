@@ -82,6 +82,17 @@ MemoryKeyStore::Node& MemoryKeyStore::Insert(Node& parent, const KeyName& name) 
     return child;
 }
 
+// Takes the node out of its parent; it stays alive for the handles that may
+// still point at it, and answers them as deleted.
+void MemoryKeyStore::Unlink(Node& node) {
+    auto& siblings = node.parent->subkeys;
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [&node](const auto& child) { return child.get() == &node; });
+    node.deleted = true;
+    graveyard_.push_back(std::move(*found));
+    siblings.erase(found);
+}
+
 MemoryKeyStore::Handle* MemoryKeyStore::HandleOf(Key key) {
     const auto found = handles_.find(key);
     return found == handles_.end() ? nullptr : &found->second;
@@ -150,13 +161,7 @@ std::vector<KeyName> MemoryKeyStore::SubkeyNames(RootKey root, RegistryView view
 void MemoryKeyStore::RemoveKey(RootKey root, RegistryView view, const KeyName& path) {
     const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Node* node = Find(Tree(root, view), path, false);
-    if (!node || !node->parent) return;
-    auto& siblings = node->parent->subkeys;
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [node](const auto& child) { return child.get() == node; });
-    node->deleted = true;
-    graveyard_.push_back(std::move(*found));
-    siblings.erase(found);
+    if (node && node->parent) Unlink(*node);
 }
 
 RegistryStatus MemoryKeyStore::OpenKey(Key parent, const KeyName& path, RegistryView view,
@@ -242,11 +247,6 @@ RegistryStatus MemoryKeyStore::DeleteKey(Key key) {
     Node* node = handle->node;
     if (node->protectedKey || !node->subkeys.empty() || !node->parent)
         return kRegistryAccessDenied;
-    auto& siblings = node->parent->subkeys;
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [node](const auto& child) { return child.get() == node; });
-    node->deleted = true;
-    graveyard_.push_back(std::move(*found));
-    siblings.erase(found);
+    Unlink(*node);
     return kRegistryOk;
 }

@@ -83,6 +83,7 @@ private:
     static Node* Find(Node& from, const KeyName& path, bool followLastLink);
     Node& Create(RootKey root, RegistryView view, const KeyName& path);
     static Node& Insert(Node& parent, const KeyName& name);
+    void Unlink(Node& node);
     Handle* HandleOf(Key key);
 
     bool wow64_;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/process_start.h"
 #include "framework/unique_handle.h"
 #include "inventory/program_search.h"
 #include "settings/module_paths.h"
@@ -103,17 +104,11 @@ std::string DefaultSearch(const char* name) {
 // Starts the program with the command line and gives its exit code, or -1
 // when it cannot be started.
 int RunProgram(const std::string& program, const std::string& commandLine) {
-    std::string command = commandLine;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
-        return -1;
-    UniqueKernelHandle processHandle(process.hProcess), thread(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    const StartedProcess started = StartProgram(program, commandLine);
+    if (!started) return -1;
+    WaitForSingleObject(started.process.get(), INFINITE);
     DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
+    GetExitCodeProcess(started.process.get(), &code);
     return static_cast<int>(code);
 }
 
