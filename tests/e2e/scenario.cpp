@@ -1,5 +1,9 @@
 #include "tests/e2e/scenario.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "resources/resource_ids.h"
 #include "tests/e2e/uninstall_branch.h"
 
@@ -31,6 +35,39 @@ size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
 }
 
 }  // namespace
+
+std::string VersionString(const std::string& file, const char* name) {
+    // Wine takes a file named like one of its own programs (uninstaller.exe)
+    // for that program and finds no version resource in it: the version API
+    // reads a copy of the file under another name.
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string copy =
+        std::string(folder) + "version-probe-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    if (!CopyFileA(file.c_str(), copy.c_str(), FALSE)) return "";
+    std::vector<char> block(GetFileVersionInfoSizeA(copy.c_str(), nullptr));
+    const bool read =
+        !block.empty() &&
+        GetFileVersionInfoA(copy.c_str(), 0, static_cast<DWORD>(block.size()), block.data());
+    DeleteFileA(copy.c_str());
+    if (!read) return "";
+    void* data = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) ||
+        length < 2 * sizeof(WORD))
+        return "";
+    const auto* translation = static_cast<const WORD*>(data);
+    char path[128];
+    std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
+                  translation[1], name);
+    if (!VerQueryValueA(block.data(), path, &data, &length) || length == 0) return "";
+    return static_cast<const char*>(data);
+}
+
+std::string TitleFromVersionResource(const std::string& executable) {
+    return VersionString(executable, "ProductName") + " " +
+           VersionString(executable, "ProductVersion");
+}
 
 void ProgramScenario::SetUp() {
     ASSERT_TRUE(ClearUninstallBranch());

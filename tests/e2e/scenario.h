@@ -13,8 +13,12 @@
 #include "tests/e2e/screen.h"
 #include "tests/wine/wine_test_support.h"
 
-// The program's window title: product name and version from its version resource.
-constexpr char kMainWindowTitle[] = " Uninstaller 1.0";
+// A string of the first translation table of a file's version resource,
+// read through the version API; empty when there is none.
+std::string VersionString(const std::string& file, const char* name);
+// The title the program gives its main window: the product name and version
+// of its own file, with a blank between them.
+std::string TitleFromVersionResource(const std::string& executable);
 
 class ProgramScenario : public testing::Test {
 protected:
@@ -25,6 +29,8 @@ protected:
     // holds the given lines.
     void WriteLanguageFile(const std::string& stringSection) const;
     std::string Executable() const;
+    // The main window's title for the program's copy.
+    std::string ExpectedTitle() const { return TitleFromVersionResource(Executable()); }
 
     // Starts the program and waits for its main window (null when it did not come).
     HWND StartProgram();

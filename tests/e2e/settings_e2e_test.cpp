@@ -205,7 +205,7 @@ TEST_F(SkinEngineCalls, WithoutTheEngineTheProgramStartsPlain) {
     UnregisterSkinEngine();
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
-    EXPECT_EQ(WindowText(mainWindow), kMainWindowTitle);
+    EXPECT_EQ(WindowText(mainWindow), ExpectedTitle());
     EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Sample 1.0"});
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
     EXPECT_FALSE(FileExists(tracePath_)) << "an engine was reached";
