@@ -33,29 +33,23 @@ std::string TextOf(HWND window) {
     return text;
 }
 
-// A language file of the test's own, the program's table while it lives.
-class LanguageFileInUse {
+// A language file with the given [String] section, removed with the object.
+class TemporaryLanguageFile {
 public:
-    explicit LanguageFileInUse(const std::string& stringSection)
-        : previous_(LanguageTable::Instance().File()) {
+    explicit TemporaryLanguageFile(const std::string& stringSection) {
         char folder[MAX_PATH] = {};
         char name[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, folder);
         GetTempFileNameA(folder, "lng", 0, name);
         path_ = name;
-        const std::string content = "[String]\r\n" + stringSection;
-        std::ofstream(path_, std::ios::binary) << content;
-        LanguageTable::Instance().SetFile(path_);
+        std::ofstream(path_, std::ios::binary) << "[String]\r\n" << stringSection;
     }
-    ~LanguageFileInUse() {
-        LanguageTable::Instance().SetFile(previous_);
-        DeleteFileA(path_.c_str());
-    }
-    LanguageFileInUse(const LanguageFileInUse&) = delete;
-    LanguageFileInUse& operator=(const LanguageFileInUse&) = delete;
+    ~TemporaryLanguageFile() { DeleteFileA(path_.c_str()); }
+    TemporaryLanguageFile(const TemporaryLanguageFile&) = delete;
+    TemporaryLanguageFile& operator=(const TemporaryLanguageFile&) = delete;
+    const std::string& Path() const { return path_; }
 
 private:
-    std::string previous_;
     std::string path_;
 };
 
@@ -101,11 +95,13 @@ TEST(DialogTemplates, TheTranslationReachesEveryTextOfEveryTemplate) {
     // Buttons, labels, the frame, list and progress placeholders, two captions.
     ASSERT_GE(markers.size(), 10u);
 
-    const LanguageFileInUse language(section);
+    const TemporaryLanguageFile file(section);
+    LanguageTable language;
+    language.SetFile(file.Path());
     for (const auto& t : templates) {
         std::vector<std::pair<HWND, std::string>> before;
         for (HWND window : WindowsWithText(t.dialog)) before.push_back({window, TextOf(window)});
-        LanguageTable::Instance().TranslateWindow(t.dialog.Handle());
+        language.TranslateWindow(t.dialog.Handle());
         for (const auto& [window, text] : before) {
             const std::string expected = text.empty() ? "" : markers.at(text);
             EXPECT_EQ(TextOf(window), expected)

@@ -36,21 +36,25 @@ size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
 
 }  // namespace
 
-std::string VersionString(const std::string& file, const char* name) {
-    // Wine takes a file named like one of its own programs (uninstaller.exe)
-    // for that program and finds no version resource in it: the version API
-    // reads a copy of the file under another name.
+ResourceCopy::ResourceCopy(const std::string& file) {
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
-    const std::string copy =
-        std::string(folder) + "version-probe-" + std::to_string(GetCurrentProcessId()) + ".exe";
-    if (!CopyFileA(file.c_str(), copy.c_str(), FALSE)) return "";
-    std::vector<char> block(GetFileVersionInfoSizeA(copy.c_str(), nullptr));
-    const bool read =
-        !block.empty() &&
-        GetFileVersionInfoA(copy.c_str(), 0, static_cast<DWORD>(block.size()), block.data());
-    DeleteFileA(copy.c_str());
-    if (!read) return "";
+    path_ = std::string(folder) + "resource-copy-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    if (CopyFileA(file.c_str(), path_.c_str(), FALSE))
+        module_ = LoadLibraryExA(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+ResourceCopy::~ResourceCopy() {
+    if (module_) FreeLibrary(module_);
+    DeleteFileA(path_.c_str());
+}
+
+std::string VersionString(const std::string& file, const char* name) {
+    const ResourceCopy copy(file);
+    std::vector<char> block(GetFileVersionInfoSizeA(copy.Path().c_str(), nullptr));
+    if (block.empty() || !GetFileVersionInfoA(copy.Path().c_str(), 0,
+                                              static_cast<DWORD>(block.size()), block.data()))
+        return "";
     void* data = nullptr;
     UINT length = 0;
     if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) ||

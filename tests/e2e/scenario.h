@@ -13,6 +13,26 @@
 #include "tests/e2e/screen.h"
 #include "tests/wine/wine_test_support.h"
 
+// A copy of a program's file under a name of its own, loaded as data for its
+// resources. Wine takes a file named like one of its own programs
+// (uninstaller.exe) for that program, which holds none of the file's
+// resources.
+class ResourceCopy {
+public:
+    explicit ResourceCopy(const std::string& file);
+    ~ResourceCopy();
+    ResourceCopy(const ResourceCopy&) = delete;
+    ResourceCopy& operator=(const ResourceCopy&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Null when the file could not be copied or loaded.
+    HMODULE Module() const { return module_; }
+
+private:
+    std::string path_;
+    HMODULE module_ = nullptr;
+};
+
 // A string of the first translation table of a file's version resource,
 // read through the version API; empty when there is none.
 std::string VersionString(const std::string& file, const char* name);
