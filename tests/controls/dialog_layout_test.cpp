@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/help_bar.h"
 #include "app/main_dialog.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-// Which edges of each mapped control follow the width (x) or height (y), in
-// the main dialog's map order: 1 follows, 0 stays.
+// Which edges of each of the main dialog's numbered controls follow the width
+// (x) or height (y) as the user sees it: 1 follows, 0 stays.
 struct Anchors {
     int id;
     int left, top, right, bottom;
@@ -62,17 +63,48 @@ SIZE ResizeClient(HWND window, SIZE base, int dx, int dy) {
     return ClientSize(window);
 }
 
-TEST(DialogLayout, MainDialogMapListsTheNineControlsInOrder) {
-    size_t count = 0;
-    for (const ResizeMapEntry* entry = MainDialog::kResizeMap; entry->controlId != -1; ++entry) {
-        ASSERT_LT(count, std::size(kMainDialogAnchors));
-        EXPECT_EQ(entry->controlId, kMainDialogAnchors[count].id) << "entry " << count;
-        ++count;
+// The numbered controls of a template: those the program can reach by id.
+// Unnumbered statics (0, or the -1 of IDC_STATIC) are texts and pictures that
+// keep their place.
+std::vector<int> NumberedControls(const TemplateDialog& dialog) {
+    std::vector<int> ids;
+    for (HWND child : dialog.Children()) {
+        const int id = GetDlgCtrlID(child);
+        if (id != 0 && id != 0xFFFF && id != -1) ids.push_back(id);
     }
-    EXPECT_EQ(count, std::size(kMainDialogAnchors));
-    EXPECT_EQ(HelpBar::kResizeMap[0].controlId, IDC_HELP_BUTTON);
-    EXPECT_EQ(HelpBar::kResizeMap[0].flags, kMoveX);
-    EXPECT_EQ(HelpBar::kResizeMap[1].controlId, kResizeMapEnd.controlId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<int> MappedControls(const ResizeMapEntry* map) {
+    std::vector<int> ids;
+    for (const ResizeMapEntry* entry = map; entry->controlId != kResizeMapEnd.controlId; ++entry)
+        ids.push_back(entry->controlId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// A control added to a template but not to its window's map would stay put
+// while the window changes size; an entry for a control that is gone, or one
+// given twice, is a mistake in the map.
+TEST(DialogLayout, ResizeMapsNameEachNumberedControlOfTheirTemplateOnce) {
+    TemplateDialog main(IDD_MAIN_DIALOG);
+    ASSERT_NE(main.Handle(), nullptr);
+    TemplateDialog helpBar(IDD_HELP_BAR, main.Item(IDC_BANNER));
+    ASSERT_NE(helpBar.Handle(), nullptr);
+    const struct {
+        const char* name;
+        const TemplateDialog& dialog;
+        const ResizeMapEntry* map;
+    } cases[] = {
+        {"main dialog", main, MainDialog::kResizeMap},
+        {"help bar", helpBar, HelpBar::kResizeMap},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> numbered = NumberedControls(c.dialog);
+        EXPECT_FALSE(numbered.empty()) << c.name;
+        EXPECT_EQ(MappedControls(c.map), numbered) << c.name;
+    }
 }
 
 TEST(DialogLayout, MainDialogControlsFollowGrowingAndShrinking) {

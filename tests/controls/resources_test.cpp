@@ -1,5 +1,6 @@
-// The program's resources as the system loads them: the three dialog
-// templates, the icon groups, the bitmaps and the manifest.
+// The program's resources as the system loads them: the three dialog templates
+// with the translation run over them, the icon groups, the bitmaps and the
+// manifest.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <iterator>
+#include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "settings/language_table.h"
 #include "tests/controls/test_support.h"
 
 namespace {
@@ -29,179 +33,124 @@ std::string TextOf(HWND window) {
     return text;
 }
 
-LONG StyleOf(HWND window) {
-    return GetWindowLongA(window, GWL_STYLE);
-}
-
-std::string FontFace(HWND window) {
-    LOGFONTA font = {};
-    GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font,
-               &font);
-    return font.lfFaceName;
-}
-
-std::string Describe(const RECT& r) {
-    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
-}
-
-// One control of a template, in template order. `text` null: not compared.
-// A bitmap static takes its bitmap's size, given in pixels instead.
-struct ExpectedControl {
-    int id;
-    const char* className;
-    const char* text;
-    LONG styleMask;
-    LONG style;
-    int x, y, width, height;
-    bool border = false;
-    int bitmap = 0;
-    int bitmapWidth = 0, bitmapHeight = 0;
-};
-
-constexpr LONG kTypeMask = SS_TYPEMASK;
-constexpr LONG kListStyles = LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING |
-                             LVS_SORTDESCENDING | LVS_NOCOLUMNHEADER | WS_TABSTOP;
-
-const ExpectedControl kMainControls[] = {
-    {IDC_UNINSTALL, "Button", "Uninstall", BS_TYPEMASK | WS_TABSTOP, BS_PUSHBUTTON | WS_TABSTOP,
-     299, 164, 69, 14},
-    {IDC_REMOVE_FROM_LIST, "Button", "Remove From List", BS_TYPEMASK | WS_TABSTOP,
-     BS_PUSHBUTTON | WS_TABSTOP, 223, 164, 69, 14},
-    {IDC_PROGRAM_LIST, "SysListView32", "List1", kListStyles,
-     LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, 7, 36, 370, 109, true},
-    {IDC_DETAILS_ICON, "Static", "", kTypeMask, SS_ICON, 13, 200, 20, 20},
-    {IDC_DETAILS_CAPTION, "Static", "Details About Selected Item", kTypeMask | SS_CENTERIMAGE,
-     SS_LEFT | SS_CENTERIMAGE, 38, 208, 333, 10},
-    {IDC_DETAILS_LIST, "SysListView32", "List2", kListStyles,
-     LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, 13, 224, 358,
-     46, true},
-    {IDC_HINT_LABEL, "Static", "Select Item and Click Uninstall Button to In Progress",
-     kTypeMask | SS_CENTERIMAGE, SS_LEFT | SS_CENTERIMAGE, 7, 175, 179, 10},
-    {IDC_BANNER, "Static", "", kTypeMask | SS_NOTIFY, SS_LEFT | SS_NOTIFY, 0, 0, 384, 32},
-    {IDC_DETAILS_FRAME, "Button", "Details", BS_TYPEMASK, BS_GROUPBOX, 5, 187, 375, 89},
-    {0, "Static", "Select a Item and Click Uninstall to Progress", kTypeMask, SS_LEFT, 6, 161, 213,
-     10},
-    {0, "Static", nullptr, kTypeMask, SS_LEFT, 109, 280, 211, 10},
-    {0, "Static", nullptr, kTypeMask, SS_BITMAP, 218, 196, 0, 0, false, IDB_PICTURE_DETAILS, 240,
-     45},
-    {0, "Static", nullptr, kTypeMask, SS_BITMAP, 13, 275, 0, 0, false, IDB_PICTURE_FOOTER, 97, 35},
-};
-
-const ExpectedControl kHelpBarControls[] = {
-    {IDC_HELP_BUTTON, "Button", "_HelpBtn", BS_TYPEMASK | WS_TABSTOP, BS_PUSHBUTTON | WS_TABSTOP,
-     311, 10, 47, 18},
-};
-
-// Every child in template order, with its class, text, style and place.
-void ExpectControls(const TemplateDialog& dialog, const ExpectedControl* rows, size_t count) {
-    const std::vector<HWND> children = dialog.Children();
-    ASSERT_EQ(children.size(), count);
-    for (size_t i = 0; i < count; ++i) {
-        const ExpectedControl& row = rows[i];
-        HWND child = children[i];
-        SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(row.id));
-        EXPECT_EQ(GetDlgCtrlID(child), row.id);
-        EXPECT_EQ(ClassOf(child), row.className);
-        if (row.text) {
-            EXPECT_EQ(TextOf(child), row.text);
-        }
-        EXPECT_EQ(StyleOf(child) & row.styleMask, row.style);
-        // The list view turns its border into a client edge when it is created.
-        if (row.border) {
-            EXPECT_TRUE((StyleOf(child) & WS_BORDER) ||
-                        (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
-        }
-        EXPECT_TRUE(StyleOf(child) & WS_VISIBLE);
-        RECT expected = dialog.DialogUnits(row.x, row.y, row.width, row.height);
-        if (row.bitmap) {
-            expected.right = expected.left + row.bitmapWidth;
-            expected.bottom = expected.top + row.bitmapHeight;
-            const auto shown =
-                reinterpret_cast<HGDIOBJ>(SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
-            BITMAP bitmap = {};
-            ASSERT_TRUE(shown && GetObjectA(shown, sizeof bitmap, &bitmap));
-            EXPECT_EQ(bitmap.bmWidth, row.bitmapWidth);
-            EXPECT_EQ(bitmap.bmHeight, row.bitmapHeight);
-        }
-        const RECT actual = RectIn(child, dialog.Handle());
-        EXPECT_TRUE(EqualRect(&actual, &expected))
-            << Describe(actual) << ", expected " << Describe(expected);
+// A language file with the given [String] section, removed with the object.
+class TemporaryLanguageFile {
+public:
+    explicit TemporaryLanguageFile(const std::string& stringSection) {
+        char folder[MAX_PATH] = {};
+        char name[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, folder);
+        GetTempFileNameA(folder, "lng", 0, name);
+        path_ = name;
+        std::ofstream(path_, std::ios::binary) << "[String]\r\n" << stringSection;
     }
+    ~TemporaryLanguageFile() { DeleteFileA(path_.c_str()); }
+    TemporaryLanguageFile(const TemporaryLanguageFile&) = delete;
+    TemporaryLanguageFile& operator=(const TemporaryLanguageFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The dialog and its controls with a text: pictures are named by a resource
+// number, not by a text.
+std::vector<HWND> WindowsWithText(const TemplateDialog& dialog) {
+    std::vector<HWND> windows = {dialog.Handle()};
+    for (HWND child : dialog.Children()) {
+        const LONG type = GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK;
+        if (ClassOf(child) != "Static" || (type != SS_ICON && type != SS_BITMAP))
+            windows.push_back(child);
+    }
+    return windows;
 }
 
-TEST(MainDialogTemplate, IsAHiddenFixedSizePopupWithTheControlTable) {
-    TemplateDialog dialog(IDD_MAIN_DIALOG);
-    ASSERT_NE(dialog.Handle(), nullptr);
-    const LONG style = StyleOf(dialog.Handle());
-    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
-              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
-    EXPECT_EQ(style & (WS_VISIBLE | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CHILD), 0);
-    EXPECT_EQ(TextOf(dialog.Handle()), "Uninstaller");
-    EXPECT_EQ(FontFace(dialog.Handle()), "Tahoma");
-    RECT client = {};
-    GetClientRect(dialog.Handle(), &client);
-    const RECT expected = dialog.DialogUnits(0, 0, 384, 297);
-    EXPECT_TRUE(EqualRect(&client, &expected)) << Describe(client);
-    ExpectControls(dialog, kMainControls, std::size(kMainControls));
-}
-
-TEST(HelpBarTemplate, IsABorderlessChildWithTheHelpButton) {
+// Every text of the three templates is a key of the language file, here one
+// that maps it to a marker of its own. After the translation every window
+// whose template gave it a text shows that text's marker: a control the
+// translation skips keeps its template text and fails.
+TEST(DialogTemplates, TheTranslationReachesEveryTextOfEveryTemplate) {
     TemplateDialog main(IDD_MAIN_DIALOG);
-    TemplateDialog bar(IDD_HELP_BAR, main.Item(IDC_BANNER));
-    ASSERT_NE(bar.Handle(), nullptr);
-    const LONG style = StyleOf(bar.Handle());
-    EXPECT_TRUE(style & WS_CHILD);
-    EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_POPUP | WS_SYSMENU), 0);
-    EXPECT_EQ(FontFace(bar.Handle()), "Tahoma");
-    RECT client = {};
-    GetClientRect(bar.Handle(), &client);
-    EXPECT_EQ(client.right, bar.DialogUnits(0, 0, 365, 0).right);
-    EXPECT_EQ(client.bottom, 0);
-    ExpectControls(bar, kHelpBarControls, std::size(kHelpBarControls));
+    // The help bar in a main dialog of its own: the translation of `main`
+    // must not reach it.
+    TemplateDialog bannerHolder(IDD_MAIN_DIALOG);
+    TemplateDialog helpBar(IDD_HELP_BAR, bannerHolder.Item(IDC_BANNER));
+    TemplateDialog scan(IDD_SCAN_PROGRESS);
+    const struct {
+        const char* name;
+        const TemplateDialog& dialog;
+    } templates[] = {{"main dialog", main}, {"help bar", helpBar}, {"scan dialog", scan}};
+
+    std::map<std::string, std::string> markers;  // template text to marker
+    std::string section;
+    for (const auto& t : templates) {
+        ASSERT_NE(t.dialog.Handle(), nullptr) << t.name;
+        for (HWND window : WindowsWithText(t.dialog)) {
+            const std::string text = TextOf(window);
+            if (text.empty() || markers.count(text)) continue;
+            markers[text] = "Marker " + std::to_string(markers.size());
+            section += text + "=" + markers[text] + "\r\n";
+        }
+    }
+    // Buttons, labels, the frame, list and progress placeholders, two captions.
+    ASSERT_GE(markers.size(), 10u);
+
+    const TemporaryLanguageFile file(section);
+    LanguageTable language;
+    language.SetFile(file.Path());
+    for (const auto& t : templates) {
+        std::vector<std::pair<HWND, std::string>> before;
+        for (HWND window : WindowsWithText(t.dialog)) before.push_back({window, TextOf(window)});
+        language.TranslateWindow(t.dialog.Handle());
+        for (const auto& [window, text] : before) {
+            const std::string expected = text.empty() ? "" : markers.at(text);
+            EXPECT_EQ(TextOf(window), expected)
+                << t.name << ", control " << GetDlgCtrlID(window) << " (" << ClassOf(window) << ")";
+        }
+    }
 }
 
-TEST(ScanProgressTemplate, IsATidyModalBoxWithItsFourControls) {
-    TemplateDialog dialog(IDD_SCAN_PROGRESS);
-    ASSERT_NE(dialog.Handle(), nullptr);
-    const LONG style = StyleOf(dialog.Handle());
-    EXPECT_EQ(style & (DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU),
-              DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    EXPECT_EQ(style & (WS_VISIBLE | WS_THICKFRAME), 0);
-    EXPECT_EQ(TextOf(dialog.Handle()), "Uninstaller");
-    EXPECT_EQ(FontFace(dialog.Handle()), "Tahoma");
-
+// The window styles the program's behaviour rests on: a main window of fixed
+// size that stays hidden until the first scan has filled it, the help bar as a
+// plain page of the banner, a program list in registry order with one
+// selection, a details table without column headers, and a Stop button that
+// is the scan dialog's Cancel.
+TEST(DialogTemplates, CarryTheStylesTheProgramRestsOn) {
+    TemplateDialog main(IDD_MAIN_DIALOG);
+    TemplateDialog helpBar(IDD_HELP_BAR, main.Item(IDC_BANNER));
+    TemplateDialog scan(IDD_SCAN_PROGRESS);
+    constexpr int kTheDialog = 0;
     const struct {
-        int id;
-        const char* className;
-        const char* text;
-        LONG mask, style;
-    } controls[] = {
-        {IDCANCEL, "Button", "_thdStop", BS_TYPEMASK, BS_PUSHBUTTON},
-        {IDC_SCAN_STATUS, "Static", "Refreshing.....", kTypeMask, SS_LEFT},
-        {IDC_SCAN_PROGRESS, "msctls_progress32", "Progress1", PBS_SMOOTH, PBS_SMOOTH},
-        {IDC_SCAN_ICON, "Static", nullptr, kTypeMask, SS_ICON},
+        const char* name;
+        const TemplateDialog& dialog;
+        int control;
+        const char* className;  // null for the dialog itself
+        DWORD required, forbidden;
+    } cases[] = {
+        {"main dialog", main, kTheDialog, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         WS_THICKFRAME | WS_MAXIMIZEBOX | WS_VISIBLE},
+        {"help bar", helpBar, kTheDialog, nullptr, WS_CHILD,
+         WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME},
+        {"program list", main, IDC_PROGRAM_LIST, WC_LISTVIEWA, LVS_LIST | LVS_SINGLESEL,
+         LVS_SORTASCENDING | LVS_SORTDESCENDING},
+        {"details list", main, IDC_DETAILS_LIST, WC_LISTVIEWA, LVS_REPORT | LVS_NOCOLUMNHEADER,
+         LVS_TYPEMASK & ~LVS_REPORT},
+        {"scan dialog's Stop button", scan, IDCANCEL, WC_BUTTONA, BS_PUSHBUTTON,
+         BS_TYPEMASK & ~BS_PUSHBUTTON},
     };
-    RECT client = {};
-    GetClientRect(dialog.Handle(), &client);
-    std::vector<RECT> places;
-    for (const auto& c : controls) {
-        HWND control = dialog.Item(c.id);
-        ASSERT_NE(control, nullptr) << c.id;
-        EXPECT_EQ(ClassOf(control), c.className);
-        if (c.text) {
-            EXPECT_EQ(TextOf(control), c.text);
+    for (const auto& c : cases) {
+        ASSERT_NE(c.dialog.Handle(), nullptr) << c.name;
+        const HWND window = c.control == kTheDialog ? c.dialog.Handle() : c.dialog.Item(c.control);
+        ASSERT_NE(window, nullptr) << c.name;
+        if (c.className) {
+            EXPECT_EQ(ClassOf(window), c.className) << c.name;
         }
-        EXPECT_EQ(StyleOf(control) & c.mask, c.style) << c.id;
-        const RECT place = RectIn(control, dialog.Handle());
-        RECT inside = {};
-        IntersectRect(&inside, &place, &client);
-        EXPECT_TRUE(EqualRect(&inside, &place)) << c.id << " lies outside the dialog";
-        for (const RECT& other : places)
-            EXPECT_FALSE(IntersectRect(&inside, &place, &other)) << c.id << " overlaps";
-        places.push_back(place);
+        const DWORD style = GetWindowLongA(window, GWL_STYLE);
+        EXPECT_EQ(style & c.required, c.required) << c.name;
+        EXPECT_EQ(style & c.forbidden, 0u) << c.name;
     }
-    EXPECT_NE(SendMessageA(dialog.Item(IDC_SCAN_ICON), STM_GETICON, 0, 0), 0);
+    // The scan dialog's picture is the program's icon.
+    EXPECT_NE(SendMessageA(scan.Item(IDC_SCAN_ICON), STM_GETICON, 0, 0), 0);
 }
 
 // The images of one icon group as the resource directory lists them.

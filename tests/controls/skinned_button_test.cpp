@@ -699,39 +699,4 @@ TEST_F(SkinnedButtonTest, TransparentButtonShowsTheBannerFromWhereItWasFirstPain
     }
 }
 
-TEST_F(SkinnedButtonTest, HelpStripSetUpShowsWhiteCaptionAndIconOverTheBanner) {
-    // As the help strip sets its button up.
-    ASSERT_TRUE(button.Attach(window));
-    button.SetTransparent(true);
-    EXPECT_EQ(button.SetColor(1, kWhite, true), 0);
-    EXPECT_EQ(button.SetColor(3, kWhite, true), 0);
-    EXPECT_EQ(
-        button.SetIcons(MAKEINTRESOURCEA(IDI_HELP_BUTTON), nullptr, GetModuleHandleA(nullptr)), 0);
-    Show();
-
-    const Pixels shown = Shown();
-    const Pixels banner = BannerAt(Place());
-    const SIZE size = Size();
-    for (POINT corner : {POINT{0, 0}, POINT{size.cx - 1, 0}, POINT{0, size.cy - 1},
-                         POINT{size.cx - 1, size.cy - 1}})
-        EXPECT_EQ(shown.At(corner.x, corner.y), banner.At(corner.x, corner.y));
-    // White caption text right of the icon, whether hovered or not.
-    int white = 0;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = size.cx / 2; x < size.cx; ++x) white += shown.At(x, y) == kWhite;
-    EXPECT_GT(white, 10);
-    // Hovered, the raised frame's corners show (the icon may cover some of its edges).
-    Enter(Look::kHover);
-    const Pixels hovered = Shown();
-    EXPECT_EQ(hovered.At(0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
-    for (POINT corner :
-         {POINT{size.cx - 1, 0}, POINT{0, size.cy - 1}, POINT{size.cx - 1, size.cy - 1}})
-        EXPECT_EQ(hovered.At(corner.x, corner.y), GetSysColor(COLOR_BTNSHADOW));
-    Leave(Look::kHover);
-
-    const std::string folder = SCREENSHOT_DIR;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    EXPECT_TRUE(SaveWindowPng(strip.Handle(), folder + "\\help_strip_button.png"));
-}
-
 }  // namespace

@@ -8,8 +8,7 @@
 
 #include <windows.h>
 
-#include <cstring>
-#include <vector>
+#include <string>
 
 #include "settings/module_paths.h"
 #include "settings/path_macros.h"
@@ -43,49 +42,6 @@ TEST(VersionInfo, ReadsTheFirstTranslationsTableOnly) {
     for (const auto& c : cases) {
         EXPECT_EQ(GetProductName(c.path), c.name) << c.path;
         EXPECT_EQ(GetProductVersion(c.path), c.version) << c.path;
-    }
-}
-
-TEST(VersionInfo, TheProgramsResourceHoldsItsFixedAndStringValues) {
-    const std::string path = ModuleFilePath();
-    std::vector<char> block(GetFileVersionInfoSizeA(path.c_str(), nullptr));
-    ASSERT_FALSE(block.empty());
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, block.size(), block.data()));
-
-    void* data = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &data, &length));
-    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(data);
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
-    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length));
-    ASSERT_EQ(length, 4u);
-    EXPECT_EQ(static_cast<const WORD*>(data)[0], 0x0409);
-    EXPECT_EQ(static_cast<const WORD*>(data)[1], 0x04B0);
-
-    const struct {
-        const char* name;
-        const char* value;
-    } strings[] = {
-        {"FileDescription", " Uninstaller"},
-        {"ProductName", " Uninstaller"},
-        {"FileVersion", "1.0"},
-        {"ProductVersion", "1.0"},
-        {"SpecialBuild", "1.0"},
-        {"OriginalFilename", "Uninstaller.exe"},
-    };
-    for (const auto& s : strings) {
-        const std::string sub = std::string("\\StringFileInfo\\040904B0\\") + s.name;
-        ASSERT_TRUE(VerQueryValueA(block.data(), sub.c_str(), &data, &length)) << s.name;
-        EXPECT_STREQ(static_cast<const char*>(data), s.value);
-    }
-    for (const char* name : {"CompanyName", "InternalName", "LegalCopyright"}) {
-        const std::string sub = std::string("\\StringFileInfo\\040904B0\\") + name;
-        ASSERT_TRUE(VerQueryValueA(block.data(), sub.c_str(), &data, &length)) << name;
-        EXPECT_GT(strlen(static_cast<const char*>(data)), 0u) << name;
     }
 }
 

@@ -75,7 +75,7 @@ TEST_P(LanguageTexts, ShowTranslationsOrKeys) {
     EXPECT_EQ(scan.status, c.scanStatus);
     EXPECT_EQ(WindowText(GetDlgItem(mainWindow, IDC_UNINSTALL)), c.uninstall);
     EXPECT_EQ(WindowText(GetDlgItem(mainWindow, IDC_REMOVE_FROM_LIST)), c.remove);
-    EXPECT_EQ(WindowText(mainWindow), kMainWindowTitle);  // never translated
+    EXPECT_EQ(WindowText(mainWindow), ExpectedTitle());  // never translated
     // The label paints the totals but keeps its window text.
     const HWND hint = GetDlgItem(mainWindow, IDC_HINT_LABEL);
     EXPECT_EQ(WindowText(hint), kHintTemplateText);

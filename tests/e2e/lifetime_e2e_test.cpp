@@ -80,7 +80,7 @@ TEST_P(SecondStart, ReportsTheRunningInstanceAndEndsWithExitCode0) {
     EXPECT_EQ(second.WaitForExit(), 0u);
     EXPECT_TRUE(program.IsRunning());
     EXPECT_TRUE(IsWindowVisible(firstWindow));
-    EXPECT_EQ(WindowText(firstWindow), kMainWindowTitle);
+    EXPECT_EQ(WindowText(firstWindow), ExpectedTitle());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SecondStart, testing::ValuesIn(kSecondStarts),

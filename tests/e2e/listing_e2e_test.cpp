@@ -127,7 +127,7 @@ TEST_F(ProgramListing, ListsTheKeysWithBothValuesInEnumerationOrder) {
     WriteLanguageFile(kTotalsFormat);
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
-    EXPECT_EQ(WindowText(mainWindow), kMainWindowTitle);
+    EXPECT_EQ(WindowText(mainWindow), ExpectedTitle());
     const RemoteListView list = ProgramList(mainWindow);
     EXPECT_EQ(list.Column(0), expected);
     EXPECT_EQ(list.SelectedItem(), 0);

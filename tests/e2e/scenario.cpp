@@ -1,5 +1,9 @@
 #include "tests/e2e/scenario.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "resources/resource_ids.h"
 #include "tests/e2e/uninstall_branch.h"
 
@@ -31,6 +35,43 @@ size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
 }
 
 }  // namespace
+
+ResourceCopy::ResourceCopy(const std::string& file) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    path_ = std::string(folder) + "resource-copy-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    if (CopyFileA(file.c_str(), path_.c_str(), FALSE))
+        module_ = LoadLibraryExA(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+ResourceCopy::~ResourceCopy() {
+    if (module_) FreeLibrary(module_);
+    DeleteFileA(path_.c_str());
+}
+
+std::string VersionString(const std::string& file, const char* name) {
+    const ResourceCopy copy(file);
+    std::vector<char> block(GetFileVersionInfoSizeA(copy.Path().c_str(), nullptr));
+    if (block.empty() || !GetFileVersionInfoA(copy.Path().c_str(), 0,
+                                              static_cast<DWORD>(block.size()), block.data()))
+        return "";
+    void* data = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) ||
+        length < 2 * sizeof(WORD))
+        return "";
+    const auto* translation = static_cast<const WORD*>(data);
+    char path[128];
+    std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
+                  translation[1], name);
+    if (!VerQueryValueA(block.data(), path, &data, &length) || length == 0) return "";
+    return static_cast<const char*>(data);
+}
+
+std::string TitleFromVersionResource(const std::string& executable) {
+    return VersionString(executable, "ProductName") + " " +
+           VersionString(executable, "ProductVersion");
+}
 
 void ProgramScenario::SetUp() {
     ASSERT_TRUE(ClearUninstallBranch());

@@ -13,8 +13,32 @@
 #include "tests/e2e/screen.h"
 #include "tests/wine/wine_test_support.h"
 
-// The program's window title: product name and version from its version resource.
-constexpr char kMainWindowTitle[] = " Uninstaller 1.0";
+// A copy of a program's file under a name of its own, loaded as data for its
+// resources. Wine takes a file named like one of its own programs
+// (uninstaller.exe) for that program, which holds none of the file's
+// resources.
+class ResourceCopy {
+public:
+    explicit ResourceCopy(const std::string& file);
+    ~ResourceCopy();
+    ResourceCopy(const ResourceCopy&) = delete;
+    ResourceCopy& operator=(const ResourceCopy&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Null when the file could not be copied or loaded.
+    HMODULE Module() const { return module_; }
+
+private:
+    std::string path_;
+    HMODULE module_ = nullptr;
+};
+
+// A string of the first translation table of a file's version resource,
+// read through the version API; empty when there is none.
+std::string VersionString(const std::string& file, const char* name);
+// The title the program gives its main window: the product name and version
+// of its own file, with a blank between them.
+std::string TitleFromVersionResource(const std::string& executable);
 
 class ProgramScenario : public testing::Test {
 protected:
@@ -25,6 +49,8 @@ protected:
     // holds the given lines.
     void WriteLanguageFile(const std::string& stringSection) const;
     std::string Executable() const;
+    // The main window's title for the program's copy.
+    std::string ExpectedTitle() const { return TitleFromVersionResource(Executable()); }
 
     // Starts the program and waits for its main window (null when it did not come).
     HWND StartProgram();

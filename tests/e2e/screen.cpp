@@ -2,6 +2,8 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+
 #include "framework/unique_handle.h"
 
 namespace {
@@ -47,6 +49,12 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     bool Valid() const { return previous_ != nullptr; }
+    // Copies a block of the canvas's size onto it.
+    void Fill(const PixelBlock& block) {
+        if (!Valid() || block.width != width_ || block.height != height_) return;
+        GdiFlush();
+        std::copy(block.pixels.begin(), block.pixels.end(), static_cast<uint32_t*>(bits_));
+    }
     HDC Context() const { return context_.get(); }
     HBITMAP Bitmap() const { return static_cast<HBITMAP>(bitmap_.get()); }
     PixelBlock Pixels() const {
@@ -108,6 +116,40 @@ PixelBlock CaptureScreen(const RECT& area) {
                                    area.top, SRCCOPY | CAPTUREBLT))
         return {};
     return canvas.Pixels();
+}
+
+PixelBlock DrawOver(const PixelBlock& block, const std::function<void(HDC)>& draw) {
+    Canvas canvas(block.width, block.height);
+    if (!canvas.Valid()) return {};
+    canvas.Fill(block);
+    draw(canvas.Context());
+    return canvas.Pixels();
+}
+
+PixelBlock BitmapPixels(HBITMAP bitmap) {
+    BITMAP description = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof description, &description)) return {};
+    Canvas canvas(description.bmWidth, description.bmHeight);
+    ScreenDc screen;
+    UniqueMemoryDc source(CreateCompatibleDC(screen.Get()));
+    if (!canvas.Valid() || !source) return {};
+    const HGDIOBJ previous = SelectObject(source.get(), bitmap);
+    const bool copied = BitBlt(canvas.Context(), 0, 0, description.bmWidth, description.bmHeight,
+                               source.get(), 0, 0, SRCCOPY) != FALSE;
+    SelectObject(source.get(), previous);
+    return copied ? canvas.Pixels() : PixelBlock{};
+}
+
+PixelBlock Crop(const PixelBlock& block, const RECT& area) {
+    if (area.left < 0 || area.top < 0 || area.right > block.width || area.bottom > block.height ||
+        area.right <= area.left || area.bottom <= area.top)
+        return {};
+    PixelBlock part{area.right - area.left, area.bottom - area.top, {}};
+    for (int y = area.top; y < area.bottom; ++y) {
+        const auto row = block.pixels.begin() + static_cast<size_t>(y) * block.width;
+        part.pixels.insert(part.pixels.end(), row + area.left, row + area.right);
+    }
+    return part;
 }
 
 bool SaveScreenshot(const std::string& path) {

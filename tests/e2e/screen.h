@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct PixelBlock {
 
 // A copy of a rectangle of the screen, in screen coordinates.
 PixelBlock CaptureScreen(const RECT& area);
+
+// The block with what `draw` paints on a drawing surface that holds it.
+PixelBlock DrawOver(const PixelBlock& block, const std::function<void(HDC)>& draw);
+// A bitmap's pixels; empty when it cannot be read.
+PixelBlock BitmapPixels(HBITMAP bitmap);
+// The part of a block within `area`, given in the block's coordinates.
+PixelBlock Crop(const PixelBlock& block, const RECT& area);
 
 // Writes the whole screen to a PNG file; true on success.
 bool SaveScreenshot(const std::string& path);

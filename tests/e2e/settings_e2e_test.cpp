@@ -205,7 +205,7 @@ TEST_F(SkinEngineCalls, WithoutTheEngineTheProgramStartsPlain) {
     UnregisterSkinEngine();
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
-    EXPECT_EQ(WindowText(mainWindow), kMainWindowTitle);
+    EXPECT_EQ(WindowText(mainWindow), ExpectedTitle());
     EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Sample 1.0"});
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
     EXPECT_FALSE(FileExists(tracePath_)) << "an engine was reached";
@@ -308,6 +308,84 @@ TEST_F(HelpMenu, ManualWithoutHelpFileDoesNothingVisible) {
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
 }
 
+INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+// A window's rectangle in the client coordinates of another.
+RECT RectIn(HWND window, HWND reference) {
+    RECT area = {};
+    GetWindowRect(window, &area);
+    MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+// The help strip as its template in the program's file lays it out, made in
+// this process: the button's place and the strip's width before the program
+// sizes the strip. Both empty when the template cannot be made.
+struct StripTemplate {
+    RECT button = {};
+    int width = 0;
+};
+
+StripTemplate HelpStripTemplate(HMODULE resources) {
+    StripTemplate laidOut;
+    HRSRC found = FindResourceA(resources, MAKEINTRESOURCEA(IDD_HELP_BAR), RT_DIALOG);
+    const auto* dialogTemplate =
+        found ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(resources, found)))
+              : nullptr;
+    // A child dialog needs a parent; it goes with it.
+    const HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    const HWND strip = dialogTemplate
+                           ? CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate,
+                                                        parent, IgnoreEverything, 0)
+                           : nullptr;
+    if (const HWND button = strip ? GetDlgItem(strip, IDC_HELP_BUTTON) : nullptr) {
+        RECT client = {};
+        GetClientRect(strip, &client);
+        laidOut = {RectIn(button, strip), client.right};
+    }
+    if (parent) DestroyWindow(parent);
+    return laidOut;
+}
+
+// The help icon at one place over the banner's pixels.
+struct IconMatch {
+    PixelBlock drawn;  // the banner's pixels with the icon over them
+    int inked = 0;     // pixels the icon changes
+    int matched = 0;   // ... that the screen shows as well
+};
+
+// Where the help icon, in any of its sizes, best matches what `shown` shows
+// over the banner's pixels `under`. It is searched where it is seen whole,
+// or where it fills the button's height when it is taller than the button.
+IconMatch FindIcon(HMODULE resources, const PixelBlock& under, const PixelBlock& shown) {
+    IconMatch best;
+    for (const int size : {16, 32, 48}) {
+        UniqueIcon icon(static_cast<HICON>(
+            LoadImageA(resources, MAKEINTRESOURCEA(IDI_HELP_BUTTON), IMAGE_ICON, size, size, 0)));
+        if (!icon) continue;
+        const int rightmost = std::max(0, under.width - size);
+        const int lowest = std::min(0, under.height - size);
+        const int highest = std::max(0, under.height - size);
+        for (int x = 0; x <= rightmost; ++x)
+            for (int y = lowest; y <= highest; ++y) {
+                IconMatch match;
+                match.drawn = DrawOver(under, [&](HDC dc) {
+                    DrawIconEx(dc, x, y, icon.get(), 0, 0, 0, nullptr, DI_NORMAL);
+                });
+                for (size_t i = 0; i < under.pixels.size(); ++i) {
+                    if (match.drawn.pixels[i] == under.pixels[i]) continue;
+                    ++match.inked;
+                    match.matched += shown.pixels[i] == match.drawn.pixels[i];
+                }
+                if (match.matched > best.matched) best = std::move(match);
+            }
+    }
+    return best;
+}
+
 TEST_F(HelpMenu, ButtonKeepsItsDistanceFromTheRightEdge) {
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
@@ -320,6 +398,27 @@ TEST_F(HelpMenu, ButtonKeepsItsDistanceFromTheRightEdge) {
     GetWindowRect(button, &buttonArea);
     const int distance = bannerArea.right - buttonArea.right;
     const int width = buttonArea.right - buttonArea.left;
+
+    // From the start: the strip fills the banner, and the button stands as far
+    // from its right edge as in the template, where the strip is narrower.
+    const HWND strip = GetParent(button);
+    RECT bannerClient = {}, stripClient = {};
+    GetClientRect(banner, &bannerClient);
+    GetClientRect(strip, &stripClient);
+    EXPECT_TRUE(EqualRect(&stripClient, &bannerClient));
+    const RECT stripInBanner = RectIn(strip, banner);
+    EXPECT_EQ(stripInBanner.left, 0);
+    EXPECT_EQ(stripInBanner.top, 0);
+    const ResourceCopy resources(Executable());
+    const StripTemplate laidOut = HelpStripTemplate(resources.Module());
+    ASSERT_GT(laidOut.width, 0);
+    RECT expected = laidOut.button;
+    OffsetRect(&expected, stripClient.right - laidOut.width, 0);
+    const RECT place = RectIn(button, strip);
+    EXPECT_TRUE(EqualRect(&place, &expected))
+        << "the button stands at " << place.left << "," << place.top << "-" << place.right << ","
+        << place.bottom << ", not at " << expected.left << "," << expected.top << "-"
+        << expected.right << "," << expected.bottom;
 
     for (int wider : {160, 40}) {
         SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left + wider,
@@ -341,6 +440,72 @@ TEST_F(HelpMenu, ButtonKeepsItsDistanceFromTheRightEdge) {
         GetWindowRect(banner, &bannerArea);
     }
     SaveScenarioScreenshot();
+}
+
+// The help button as the user sees it at rest: over the banner picture, which
+// the strip shows everywhere else, the help icon and a white caption.
+TEST_F(HelpMenu, ButtonShowsTheIconAndAWhiteCaptionOverTheBanner) {
+    SetCursorPos(0, 0);  // away from the button: no hover frame
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const HWND button = HelpButton(mainWindow);
+    ASSERT_NE(button, nullptr);
+    const HWND strip = GetParent(button);
+    const ResourceCopy resources(Executable());
+    ASSERT_NE(resources.Module(), nullptr);
+
+    RECT stripClient = {};
+    GetClientRect(strip, &stripClient);
+    const RECT place = RectIn(button, strip);
+
+    // The strip as far as the banner picture reaches, once painted.
+    const UniqueGdiObject bitmap(LoadImageA(resources.Module(), MAKEINTRESOURCEA(IDB_BANNER),
+                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    const PixelBlock picture = BitmapPixels(static_cast<HBITMAP>(bitmap.get()));
+    ASSERT_GT(picture.width, 0);
+    RECT pictured = {0, 0, std::min<LONG>(stripClient.right, picture.width),
+                     std::min<LONG>(stripClient.bottom, picture.height)};
+    RECT inside = {};
+    ASSERT_TRUE(IntersectRect(&inside, &place, &pictured) && EqualRect(&inside, &place))
+        << "the button lies outside the banner picture";
+    RECT onScreen = pictured;
+    MapWindowPoints(strip, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+    const PixelBlock background = Crop(picture, pictured);
+    auto outsideButtonDiffers = [&](const PixelBlock& shown) {
+        int differing = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const size_t i = static_cast<size_t>(y) * shown.width + x;
+                differing += !PtInRect(&place, {x, y}) && shown.pixels[i] != background.pixels[i];
+            }
+        return differing;
+    };
+    PixelBlock shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = CaptureScreen(onScreen);
+        return shown.width == background.width && outsideButtonDiffers(shown) == 0;
+    })) << outsideButtonDiffers(shown)
+        << " pixels of the strip outside the button differ from the banner";
+    ASSERT_EQ(shown.width, background.width);
+
+    // Inside the button: the icon over the banner, then white.
+    const PixelBlock under = Crop(picture, place);
+    const PixelBlock buttonShown = Crop(shown, place);
+    const IconMatch icon = FindIcon(resources.Module(), under, buttonShown);
+    EXPECT_GT(icon.inked, 100) << "no help icon over the banner";
+    EXPECT_GE(icon.matched * 10, icon.inked * 9)
+        << icon.matched << " of the icon's " << icon.inked << " pixels shown";
+    // Text is drawn unsmoothed here: a caption pixel is white.
+    constexpr uint32_t kWhitePixel = 0xFFFFFF;
+    int white = 0, other = 0;
+    for (size_t i = 0; i < under.pixels.size(); ++i) {
+        if (icon.inked && icon.drawn.pixels[i] != under.pixels[i]) continue;  // the icon's
+        const uint32_t pixel = buttonShown.pixels[i];
+        white += pixel == kWhitePixel && under.pixels[i] != kWhitePixel;
+        other += pixel != kWhitePixel && pixel != under.pixels[i];
+    }
+    EXPECT_GT(white, 10) << "no white caption";
+    EXPECT_EQ(other, 0) << "pixels beside the icon are neither the banner's nor white";
 }
 
 // -- Screenshots -----------------------------------------------------------------
