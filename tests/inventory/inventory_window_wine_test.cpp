@@ -221,8 +221,11 @@ TEST_F(InventoryWindow, RescansFollowTheRegistryAndAddOnlyNewIcons) {
     EXPECT_EQ(ImageCount(LVSIL_SMALL), images + 1);
     const std::map<std::string, int> after = ImagesByName();
     EXPECT_EQ(after.at("Newcomer"), images);
-    for (const auto& [name, image] : after)
-        if (name != "Newcomer") EXPECT_EQ(image, first.at(name)) << name;
+    for (const auto& [name, image] : after) {
+        if (name != "Newcomer") {
+            EXPECT_EQ(image, first.at(name)) << name;
+        }
+    }
     EXPECT_EQ(SelectedItem(list_), 3);
     // The details follow the entry now at that index.
     EXPECT_EQ(DetailsValue("DisplayName"), now[3].displayName);
