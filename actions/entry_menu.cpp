@@ -50,9 +50,9 @@ void ShowEntryMenu(ProgramInventory& inventory, UninstallJobs& jobs) {
 
     POINT cursor = {};
     GetCursorPos(&cursor);
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, cursor.x,
-                       cursor.y, 0, inventory.MainWindow(), nullptr));
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                         cursor.x, cursor.y, 0, inventory.MainWindow(), nullptr));
     switch (chosen) {
         case kUninstall: LaunchUninstaller(inventory, jobs); break;
         case kRemove: RemoveFromList(inventory); break;

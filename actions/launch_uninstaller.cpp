@@ -38,8 +38,8 @@ void LaunchUninstaller(ProgramInventory& inventory, UninstallJobs& jobs) {
     const std::string command =
         entry.expandableValues.count(kCommandValue) ? ExpandEnvironment(stored) : stored;
     // A 64-bit program's files are where a 64-bit program sees them.
-    const ProgramSearch& search = entry.source.view == RegistryView::k64 ? NativeProgramSearch()
-                                                                         : SystemProgramSearch();
+    const ProgramSearch& search =
+        entry.source.view == RegistryView::k64 ? NativeProgramSearch() : SystemProgramSearch();
     const std::string program = FindCommandProgram(command, search);
 
     const InputBlock block(mainWindow);

@@ -71,9 +71,7 @@ void UninstallJobs::Track(DWORD message, ULONG_PTR jobNumber, DWORD processId) {
     if (found == jobs_.end()) return;
     Job& job = found->second;
     switch (message) {
-        case JOB_OBJECT_MSG_NEW_PROCESS:
-            ++job.running;
-            break;
+        case JOB_OBJECT_MSG_NEW_PROCESS: ++job.running; break;
         case JOB_OBJECT_MSG_EXIT_PROCESS:
         case JOB_OBJECT_MSG_ABNORMAL_EXIT_PROCESS:
             --job.running;
@@ -84,7 +82,6 @@ void UninstallJobs::Track(DWORD message, ULONG_PTR jobNumber, DWORD processId) {
             if (job.handedOver) PostMessageA(window_, kJobEndedMessage, jobNumber, 0);
             jobs_.erase(found);
             break;
-        default:
-            break;
+        default: break;
     }
 }

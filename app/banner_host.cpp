@@ -25,7 +25,8 @@ void BannerHost::SetActivePage(int index) {
 }
 
 bool BannerHost::OnSize(WPARAM, LPARAM lParam, LRESULT& result) {
-    if (activePage_ >= 0) MoveWindow(pages_[activePage_], 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    if (activePage_ >= 0)
+        MoveWindow(pages_[activePage_], 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
     result = 0;
     return true;
 }

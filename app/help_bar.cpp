@@ -79,8 +79,9 @@ void HelpBar::ShowHelpMenu() {
 
     RECT button = {};
     GetWindowRect(GetDlgItem(Handle(), IDC_HELP_BUTTON), &button);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                                         button.left, button.bottom, 0, Handle(), nullptr));
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                         button.left, button.bottom, 0, Handle(), nullptr));
     std::string target;
     switch (chosen) {
         case kOnlineManual: target = ModuleFolder() + "\\help.chm"; break;

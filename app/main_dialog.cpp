@@ -121,7 +121,8 @@ void MainDialog::SetWindowIcons() {
         return LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON), IMAGE_ICON,
                           GetSystemMetrics(xMetric), GetSystemMetrics(yMetric), LR_SHARED);
     };
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
     SendMessageA(Handle(), WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
 }
@@ -187,8 +188,8 @@ void MainDialog::ShowEntryDetails() {
         row.mask = LVIF_TEXT;
         row.iItem = static_cast<int>(SendMessageA(detailsList_, LVM_GETITEMCOUNT, 0, 0));
         row.pszText = text.data();
-        const int inserted =
-            static_cast<int>(SendMessageA(detailsList_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
+        const int inserted = static_cast<int>(
+            SendMessageA(detailsList_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
         SetItemText(detailsList_, inserted, 1, valueText);
     }
 
@@ -230,17 +231,12 @@ void MainDialog::Close() {
 
 bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     switch (LOWORD(wParam)) {
-        case IDCANCEL:
-            Close();
-            break;
+        case IDCANCEL: Close(); break;
         case IDC_UNINSTALL:
             RunEntryAction([this] { LaunchUninstaller(inventory_, *jobs_); });
             break;
-        case IDC_REMOVE_FROM_LIST:
-            RunEntryAction([this] { RemoveFromList(inventory_); });
-            break;
-        default:
-            return false;
+        case IDC_REMOVE_FROM_LIST: RunEntryAction([this] { RemoveFromList(inventory_); }); break;
+        default: return false;
     }
     result = 0;
     return true;
@@ -256,11 +252,8 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
                 UpdateUninstallButton();
             }
             break;
-        case NM_RCLICK:
-            RunEntryAction([this] { ShowEntryMenu(inventory_, *jobs_); });
-            break;
-        default:
-            return false;
+        case NM_RCLICK: RunEntryAction([this] { ShowEntryMenu(inventory_, *jobs_); }); break;
+        default: return false;
     }
     result = 0;
     return true;

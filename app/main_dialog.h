@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "actions/uninstall_jobs.h"
 #include "app/banner_host.h"
 #include "app/help_bar.h"
 #include "controls/caption_label.h"
 #include "controls/dialog_layout.h"
-#include "actions/uninstall_jobs.h"
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
@@ -45,7 +45,6 @@ private:
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
     bool OnJobEnded(WPARAM, LPARAM, LRESULT& result);
-
 
     void SetWindowIcons();
     void SetUpBanner();

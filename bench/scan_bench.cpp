@@ -257,8 +257,8 @@ void MeasureSize(const Options& options, int size) {
         first.seconds = MedianOf(firsts);
         refresh.seconds = MedianOf(refreshes);
     }
-    std::fprintf(stderr, "N = %d: first%s\nN = %d: refresh%s\n", size, ListOf(firsts).c_str(),
-                 size, ListOf(refreshes).c_str());
+    std::fprintf(stderr, "N = %d: first%s\nN = %d: refresh%s\n", size, ListOf(firsts).c_str(), size,
+                 ListOf(refreshes).c_str());
 
     char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-";
     char images1[24] = "-", images2[24] = "-";

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "framework/unique_handle.h"
-#include "registry/unique_reg_key.h"
 #include "inventory/uninstall_entry.h"
+#include "registry/unique_reg_key.h"
 #include "settings/wow64.h"
 
 namespace {
@@ -177,8 +177,8 @@ FixtureSummary WriteUninstallFixture(int count, const std::string& templateFolde
     // 64-bit system the machine's 64-bit view beside its 32-bit one.
     const bool wow64 = RunningUnderWow64();
     const UniqueRegKey machine = CreateBranch(HKEY_LOCAL_MACHINE, wow64 ? KEY_WOW64_32KEY : 0);
-    const UniqueRegKey machine64 = wow64 ? CreateBranch(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY)
-                                         : UniqueRegKey();
+    const UniqueRegKey machine64 =
+        wow64 ? CreateBranch(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY) : UniqueRegKey();
     const UniqueRegKey user = CreateBranch(HKEY_CURRENT_USER, 0);
     if (!machine || !user || (wow64 && !machine64)) return summary;
     CreateDirectoryA(kBenchFolder, nullptr);

@@ -18,7 +18,7 @@ struct WindowSnapshot {
 };
 
 class WindowWatch {
-  public:
+public:
     explicit WindowWatch(DWORD processId) : processId_(processId) {}
 
     // Looks at the windows; the list is counted only when the main window is
@@ -32,7 +32,7 @@ class WindowWatch {
         return seen.mainVisible && !seen.progressOpen && seen.listedItems == expected;
     }
 
-  private:
+private:
     enum class Role { kForeign, kOther, kMain, kProgress };
     // Only windows whose role is settled are kept; a dialog still being made
     // may not hold its controls yet.

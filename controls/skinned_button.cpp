@@ -16,12 +16,8 @@ constexpr int kIconGap = 3;
 constexpr UINT kMeasureFormat = DT_CALCRECT | DT_WORDBREAK | DT_CENTER;
 constexpr UINT kCaptionFormat = DT_WORDBREAK | DT_CENTER;
 
-int Width(const RECT& rect) {
-    return rect.right - rect.left;
-}
-int Height(const RECT& rect) {
-    return rect.bottom - rect.top;
-}
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 // An icon's size from its hot spot, which for an icon is its centre. False when
 // the handle is no icon.
@@ -225,9 +221,7 @@ void SkinnedButton::EndHover() {
     Invalidate();
 }
 
-void SkinnedButton::Invalidate() const {
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
+void SkinnedButton::Invalidate() const { InvalidateRect(Handle(), nullptr, TRUE); }
 
 void SkinnedButton::Paint(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;

@@ -44,7 +44,6 @@ public:
     int SetIconHandles(HICON hover, HICON rest);
 
 protected:
-
     // The background when the button is not transparent.
     virtual void DrawBackground(HDC dc, const RECT& item);
     // The frame while the button is pressed.

@@ -16,10 +16,8 @@ bool ReturnsResultDirectly(UINT message) {
         case WM_CTLCOLORSCROLLBAR:
         case WM_CTLCOLORSTATIC:
         case WM_QUERYDRAGICON:
-        case WM_VKEYTOITEM:
-            return true;
-        default:
-            return false;
+        case WM_VKEYTOITEM: return true;
+        default: return false;
     }
 }
 

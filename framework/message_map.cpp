@@ -6,21 +6,20 @@ namespace {
 HWND NotifyingChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            return lParam ? reinterpret_cast<HWND>(lParam) : nullptr;  // menus and accelerators have none
-        case WM_NOTIFY:
-            return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+            return lParam ? reinterpret_cast<HWND>(lParam)
+                          : nullptr;  // menus and accelerators have none
+        case WM_NOTIFY: return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
         case WM_PARENTNOTIFY:
             switch (LOWORD(wParam)) {
                 case WM_CREATE:
-                case WM_DESTROY:
-                    return reinterpret_cast<HWND>(lParam);
-                default:
-                    return GetDlgItem(parent, HIWORD(wParam));
+                case WM_DESTROY: return reinterpret_cast<HWND>(lParam);
+                default: return GetDlgItem(parent, HIWORD(wParam));
             }
         case WM_DRAWITEM:
             return wParam ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
         case WM_MEASUREITEM:
-            return wParam ? GetDlgItem(parent, reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID)
+            return wParam ? GetDlgItem(parent,
+                                       reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID)
                           : nullptr;
         case WM_COMPAREITEM:
             return wParam ? reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem : nullptr;
@@ -36,17 +35,14 @@ HWND NotifyingChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            return reinterpret_cast<HWND>(lParam);
-        default:
-            return nullptr;
+        case WM_CTLCOLORSTATIC: return reinterpret_cast<HWND>(lParam);
+        default: return nullptr;
     }
 }
 
 }  // namespace
 
-bool ReflectNotification(HWND parent, UINT message, WPARAM wParam, LPARAM lParam,
-                         LRESULT& result) {
+bool ReflectNotification(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     HWND child = NotifyingChild(parent, message, wParam, lParam);
     if (!child || !IsWindow(child)) return false;
     result = SendMessageA(child, kReflectedMessageBase + message, wParam, lParam);

@@ -34,8 +34,9 @@ void Wait(HANDLE handle, DWORD milliseconds) {
             if (elapsed >= milliseconds) break;
             remaining = milliseconds - elapsed;
         }
-        const DWORD woken = MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr,
-                                                        remaining, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woken =
+            MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, remaining,
+                                        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken == WAIT_TIMEOUT || (handle && woken == WAIT_OBJECT_0)) break;
         if (woken == WAIT_FAILED) {
             // An invalid handle can never be waited on: do not spin.

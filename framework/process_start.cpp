@@ -7,9 +7,8 @@ StartedProcess StartProgram(const std::string& program, const std::string& comma
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (program.empty() || !CreateProcessA(program.c_str(), command.data(), nullptr, nullptr,
-                                           FALSE, creationFlags, nullptr, nullptr, &startup,
-                                           &process))
+    if (program.empty() || !CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE,
+                                           creationFlags, nullptr, nullptr, &startup, &process))
         return {};
     return {UniqueKernelHandle(process.hProcess), UniqueKernelHandle(process.hThread),
             process.dwProcessId};

@@ -9,10 +9,9 @@ constexpr UINT kRunUiTaskMessage = WM_APP + 1;
 // ended; the first parameter is the job's number.
 constexpr UINT kJobEndedMessage = WM_APP + 2;
 
-
 // The banner host's pages: the first parameter of the first two is a page's
 // index; the pages hear when they are shown and hidden.
-constexpr UINT kBannerGetPageMessage = 7137;         // returns the page, or null
+constexpr UINT kBannerGetPageMessage = 7137;  // returns the page, or null
 constexpr UINT kBannerSetActivePageMessage = 7138;
 constexpr UINT kBannerPageActivatedMessage = 7139;
 constexpr UINT kBannerPageDeactivatedMessage = 7140;

@@ -7,12 +7,8 @@ namespace {
 constexpr char kBlanks[] = " \t";
 constexpr char kProgramExtension[] = ".exe";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(kBlanks);
@@ -43,9 +39,7 @@ std::string WithProgramExtension(const std::string& candidate) {
     return candidate + kProgramExtension;
 }
 
-bool IsBareName(const std::string& path) {
-    return FileNameStart(path) == 0;
-}
+bool IsBareName(const std::string& path) { return FileNameStart(path) == 0; }
 
 // "X:\..." and "\\server\share\..." (and "\\?\...", "\\.\..."): paths whose
 // meaning does not depend on the current drive or directory.

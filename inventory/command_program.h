@@ -10,7 +10,7 @@
 
 // What finding a command's program asks of the file system.
 class ProgramSearch {
-  public:
+public:
     virtual ~ProgramSearch() = default;
     // True when the path names an existing file (not a folder).
     virtual bool IsFile(const std::string& path) const = 0;

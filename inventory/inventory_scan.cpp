@@ -1,6 +1,5 @@
 #include "inventory/inventory_scan.h"
 
-
 #include <memory>
 #include <vector>
 
@@ -93,24 +92,24 @@ void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog) {
     const CachedProgramSearch nativeSearch(NativeProgramSearch());
     EntryBatcher batcher(inventory, dialog);
 
-    ReadRegistrations(
-        SystemKeyStore(), UninstallSources(wow64),
-        {[&](std::size_t total) {
-             dialog.Post([&inventory, &dialog, total] {
-                 dialog.SetProgressRange(total);
-                 dialog.SetProgressPosition(0);
-                 inventory.BeginScan();
-             });
-         },
-         [&](UninstallEntry&& entry, std::size_t done) {
-             if (IsListable(entry)) {
-                 // A 64-bit program's files are where a 64-bit program sees them.
-                 const bool native = entry.source.view == RegistryView::k64;
-                 entry.icon = ResolveEntryIcon(entry, expand, native ? nativeSearch : search);
-             }
-             batcher.Add(std::move(entry), done);
-         }},
-        kRegistryReaders);
+    ReadRegistrations(SystemKeyStore(), UninstallSources(wow64),
+                      {[&](std::size_t total) {
+                           dialog.Post([&inventory, &dialog, total] {
+                               dialog.SetProgressRange(total);
+                               dialog.SetProgressPosition(0);
+                               inventory.BeginScan();
+                           });
+                       },
+                       [&](UninstallEntry&& entry, std::size_t done) {
+                           if (IsListable(entry)) {
+                               // A 64-bit program's files are where a 64-bit program sees them.
+                               const bool native = entry.source.view == RegistryView::k64;
+                               entry.icon =
+                                   ResolveEntryIcon(entry, expand, native ? nativeSearch : search);
+                           }
+                           batcher.Add(std::move(entry), done);
+                       }},
+                      kRegistryReaders);
     batcher.Flush();
 
     dialog.Post([&inventory, &dialog] {

@@ -19,7 +19,7 @@ std::string QueryFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
 }
 
 class Win32ProgramSearch : public ProgramSearch {
-  public:
+public:
     bool IsFile(const std::string& path) const override {
         const DWORD attributes = GetFileAttributesA(path.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -51,7 +51,7 @@ class Win32ProgramSearch : public ProgramSearch {
 // "Sysnative" alias reaches the real one, for file checks and process
 // creation alike.
 class NativeProgramSearchOnWow64 final : public Win32ProgramSearch {
-  public:
+public:
     std::string MapPath(const std::string& path) const override {
         const std::string system = SystemDirectory();
         if (system.empty() || path.size() <= system.size()) return path;

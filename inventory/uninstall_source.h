@@ -8,7 +8,8 @@
 #include "registry/key_store.h"
 
 constexpr char kUninstallBranch[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-constexpr char16_t kUninstallBranchName[] = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr char16_t kUninstallBranchName[] =
+    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 struct UninstallSource {
     RootKey root = kLocalMachine;

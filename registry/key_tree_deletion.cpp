@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-
 namespace {
 
 // One open key of the walk and the names of its subkeys still to visit.

@@ -41,8 +41,8 @@ bool VisitValues(KeyStore& store, KeyStore::Key key, const std::string& keyPath,
         for (int attempt = 0; attempt < kReadAttempts && status == kRegistryMoreData; ++attempt) {
             nameLength = static_cast<std::uint32_t>(name.size());
             dataLength = static_cast<std::uint32_t>(data.size());
-            status = store.EnumValue(key, index, name.data(), nameLength, type, data.data(),
-                                     dataLength);
+            status =
+                store.EnumValue(key, index, name.data(), nameLength, type, data.data(), dataLength);
             if (status != kRegistryMoreData) break;
             // The data's size comes back; a name too long for its buffer does not say how long
             // it is, so that buffer doubles up to the longest name there can be.

@@ -22,9 +22,9 @@ void EnumerateSubkeys(KeyStore& store, KeyStore::Key key, const SubkeyNameVisito
 
 // Returns true to go on. `name` is in the code page, `nameLength` bytes long;
 // `data` is the value's raw data, `dataLength` bytes.
-using ValueVisitor = std::function<bool(const std::string& keyPath, const char* name,
-                                        std::uint32_t nameLength, std::uint32_t type,
-                                        const std::uint8_t* data, std::uint32_t dataLength)>;
+using ValueVisitor =
+    std::function<bool(const std::string& keyPath, const char* name, std::uint32_t nameLength,
+                       std::uint32_t type, const std::uint8_t* data, std::uint32_t dataLength)>;
 // Returns true to go on. `keyPath` is the subkey's path in the code page.
 using SubkeyVisitor = std::function<bool(const std::string& keyPath, const KeyName& name)>;
 

@@ -8,16 +8,17 @@ namespace {
 char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
 
 bool SameName(const KeyName& a, const KeyName& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return FoldCase(x) == FoldCase(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
 // The registry keeps subkeys sorted by their names' upper-case characters,
 // a shorter name before a longer one that begins with it.
 bool SortsBefore(const KeyName& a, const KeyName& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
 }
 
 std::vector<KeyName> PathParts(const KeyName& path) {
@@ -245,8 +246,7 @@ RegistryStatus MemoryKeyStore::DeleteKey(Key key) {
     Handle* handle = HandleOf(key);
     if (!handle || handle->node->deleted) return kRegistryNotFound;
     Node* node = handle->node;
-    if (node->protectedKey || !node->subkeys.empty() || !node->parent)
-        return kRegistryAccessDenied;
+    if (node->protectedKey || !node->subkeys.empty() || !node->parent) return kRegistryAccessDenied;
     Unlink(*node);
     return kRegistryOk;
 }

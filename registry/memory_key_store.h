@@ -8,8 +8,8 @@
 // use it at once.
 
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 

@@ -10,9 +10,12 @@ struct RootName {
 };
 
 constexpr RootName kRootNames[] = {
-    {kClassesRoot, "HKEY_CLASSES_ROOT"},         {kCurrentUser, "HKEY_CURRENT_USER"},
-    {kLocalMachine, "HKEY_LOCAL_MACHINE"},       {kUsers, "HKEY_USERS"},
-    {kPerformanceData, "HKEY_PERFORMANCE_DATA"}, {kCurrentConfig, "HKEY_CURRENT_CONFIG"},
+    {kClassesRoot, "HKEY_CLASSES_ROOT"},
+    {kCurrentUser, "HKEY_CURRENT_USER"},
+    {kLocalMachine, "HKEY_LOCAL_MACHINE"},
+    {kUsers, "HKEY_USERS"},
+    {kPerformanceData, "HKEY_PERFORMANCE_DATA"},
+    {kCurrentConfig, "HKEY_CURRENT_CONFIG"},
     {kDynData, "HKEY_DYN_DATA"},
 };
 

@@ -24,4 +24,3 @@ RootKey ParseRootKey(const std::string& text);
 // Splits "root\subkey"; backslashes at both ends are ignored. False when the
 // root is not known.
 bool SplitRegistryPath(const std::string& path, RootKey& root, std::string& subkey);
-

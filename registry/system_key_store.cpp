@@ -54,10 +54,10 @@ public:
                            Key& key) override {
         const bool forDeletion = access == Access::kDelete;
         HKEY opened = nullptr;
-        const LONG status = RegOpenKeyExW(
-            ToHkey(parent), reinterpret_cast<const wchar_t*>(path.c_str()),
-            forDeletion ? kOpenLink : 0,
-            (forDeletion ? kDeleteAccess : kReadAccess) | ViewFlag(view), &opened);
+        const LONG status =
+            RegOpenKeyExW(ToHkey(parent), reinterpret_cast<const wchar_t*>(path.c_str()),
+                          forDeletion ? kOpenLink : 0,
+                          (forDeletion ? kDeleteAccess : kReadAccess) | ViewFlag(view), &opened);
         key = reinterpret_cast<Key>(opened);
         return status;
     }
@@ -65,8 +65,8 @@ public:
     RegistryStatus QueryInfo(Key key, KeyInfo& info) override {
         DWORD subkeys = 0, subkeyName = 0, values = 0, valueName = 0, valueData = 0;
         const LONG status =
-            RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, &subkeys, &subkeyName,
-                             nullptr, &values, &valueName, &valueData, nullptr, nullptr);
+            RegQueryInfoKeyA(ToHkey(key), nullptr, nullptr, nullptr, &subkeys, &subkeyName, nullptr,
+                             &values, &valueName, &valueData, nullptr, nullptr);
         if (status == ERROR_SUCCESS) info = {subkeys, values, subkeyName, valueName, valueData};
         return status;
     }
@@ -74,8 +74,8 @@ public:
         // One more than the longest legal name, for the terminator.
         wchar_t buffer[kLongestKeyName + 1];
         DWORD length = kLongestKeyName + 1;
-        const LONG status = RegEnumKeyExW(ToHkey(key), index, buffer, &length, nullptr, nullptr,
-                                          nullptr, nullptr);
+        const LONG status =
+            RegEnumKeyExW(ToHkey(key), index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
         if (status != ERROR_SUCCESS) return status;
         // The length the registry reports, not the text's: a name may hold zeros.
         name.assign(reinterpret_cast<const char16_t*>(buffer), length);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "settings/language_text.h"
 #include "framework/window_text.h"
+#include "settings/language_text.h"
 
 namespace {
 

@@ -22,4 +22,6 @@ private:
     std::string filePath_;
 };
 
-inline std::string GetText(const std::string& key) { return LanguageTable::Instance().GetText(key); }
+inline std::string GetText(const std::string& key) {
+    return LanguageTable::Instance().GetText(key);
+}

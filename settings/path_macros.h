@@ -45,4 +45,3 @@ std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform&
 std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform);
 std::string SubstituteFolderMacros(const std::string& text);
 std::string SubstituteEnvironmentMacros(const std::string& text);
-

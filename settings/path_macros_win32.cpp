@@ -63,4 +63,3 @@ std::string SubstituteFolderMacros(const std::string& text) {
 std::string SubstituteEnvironmentMacros(const std::string& text) {
     return SubstituteEnvironmentMacros(text, SystemMacroPlatform());
 }
-

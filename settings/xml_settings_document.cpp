@@ -24,7 +24,6 @@ namespace {
 constexpr IID kIidDomDocumentWithProperties = {
     0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 
-
 // Settings files hold a few hundred bytes; a file this large is no settings
 // file and is not read.
 constexpr LONGLONG kLargestSettingsFile = 1 << 20;
@@ -161,9 +160,7 @@ void PrepareDocument(IXMLDOMDocument* document) {
     }
 }
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 

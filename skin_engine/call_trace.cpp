@@ -31,6 +31,4 @@ void TraceCall(const std::string& line) {
     WriteFile(file.get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
 }
 
-bool CallShouldFail(const char* call) {
-    return Variable(kFailVariable) == call;
-}
+bool CallShouldFail(const char* call) { return Variable(kFailVariable) == call; }

@@ -133,15 +133,9 @@ public:
 
 }  // namespace
 
-void LockModule() {
-    InterlockedIncrement(&moduleUsers);
-}
-void UnlockModule() {
-    InterlockedDecrement(&moduleUsers);
-}
-bool ModuleInUse() {
-    return moduleUsers != 0;
-}
+void LockModule() { InterlockedIncrement(&moduleUsers); }
+void UnlockModule() { InterlockedDecrement(&moduleUsers); }
+bool ModuleInUse() { return moduleUsers != 0; }
 
 HRESULT CreateSkinEngine(REFIID iid, void** object) {
     if (!object) return E_POINTER;

@@ -88,9 +88,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     return classFactory.QueryInterface(iid, object);
 }
 
-STDAPI DllCanUnloadNow() {
-    return ModuleInUse() ? S_FALSE : S_OK;
-}
+STDAPI DllCanUnloadNow() { return ModuleInUse() ? S_FALSE : S_OK; }
 
 STDAPI DllRegisterServer() {
     char path[MAX_PATH] = {};

@@ -7,8 +7,8 @@ namespace {
 // The length of the character that starts at `position`.
 std::string::size_type CharLength(const std::string& text, std::string::size_type position,
                                   LeadBytePredicate isLeadByte) {
-    const bool doubleByte = isLeadByte(static_cast<unsigned char>(text[position])) &&
-                            position + 1 < text.size();
+    const bool doubleByte =
+        isLeadByte(static_cast<unsigned char>(text[position])) && position + 1 < text.size();
     return doubleByte ? 2 : 1;
 }
 

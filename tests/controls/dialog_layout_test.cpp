@@ -30,9 +30,7 @@ constexpr Anchors kMainDialogAnchors[] = {
     {IDC_DETAILS_LIST, 0, 1, 1, 1},
 };
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return EqualRect(&a, &b) != FALSE;
-}
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
 std::string Describe(const RECT& r) {
     return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +

@@ -234,40 +234,24 @@ protected:
 
     void Enter(Look look) const {
         switch (look) {
-            case Look::kRest:
-                break;
-            case Look::kHover:
-                Send(WM_MOUSEMOVE, 0, Inside());
-                break;
-            case Look::kPressed:
-                SendMessageA(window, BM_SETSTATE, TRUE, 0);
-                break;
-            case Look::kDisabled:
-                EnableWindow(window, FALSE);
-                break;
-            case Look::kFocused:
-                SetFocus(window);
-                break;
+            case Look::kRest: break;
+            case Look::kHover: Send(WM_MOUSEMOVE, 0, Inside()); break;
+            case Look::kPressed: SendMessageA(window, BM_SETSTATE, TRUE, 0); break;
+            case Look::kDisabled: EnableWindow(window, FALSE); break;
+            case Look::kFocused: SetFocus(window); break;
         }
         Paint();
     }
     void Leave(Look look) const {
         switch (look) {
-            case Look::kRest:
-                break;
+            case Look::kRest: break;
             case Look::kHover:
                 SendMessageA(window, WM_CANCELMODE, 0, 0);
                 ReleaseCapture();
                 break;
-            case Look::kPressed:
-                SendMessageA(window, BM_SETSTATE, FALSE, 0);
-                break;
-            case Look::kDisabled:
-                EnableWindow(window, TRUE);
-                break;
-            case Look::kFocused:
-                SetFocus(host.Handle());
-                break;
+            case Look::kPressed: SendMessageA(window, BM_SETSTATE, FALSE, 0); break;
+            case Look::kDisabled: EnableWindow(window, TRUE); break;
+            case Look::kFocused: SetFocus(host.Handle()); break;
         }
         Paint();
     }
@@ -512,18 +496,10 @@ TEST_F(SkinnedButtonTest, DoubleClickGivesTwoClicks) {
         parent.clicks = parent.doubleClicks = 0;
         for (Step step : c.steps) {
             switch (step) {
-                case kDown:
-                    Send(WM_LBUTTONDOWN, MK_LBUTTON, Inside());
-                    break;
-                case kUp:
-                    Send(WM_LBUTTONUP, 0, Inside());
-                    break;
-                case kDoubleClick:
-                    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, Inside());
-                    break;
-                case kUpOutside:
-                    Send(WM_LBUTTONUP, 0, kOutside);
-                    break;
+                case kDown: Send(WM_LBUTTONDOWN, MK_LBUTTON, Inside()); break;
+                case kUp: Send(WM_LBUTTONUP, 0, Inside()); break;
+                case kDoubleClick: Send(WM_LBUTTONDBLCLK, MK_LBUTTON, Inside()); break;
+                case kUpOutside: Send(WM_LBUTTONUP, 0, kOutside); break;
             }
         }
         EXPECT_EQ(parent.clicks, c.clicks) << c.name;
@@ -587,49 +563,23 @@ TEST_F(SkinnedButtonTest, HoverFrameFollowsThePointerFocusAndActivation) {
         parent.clicks = 0;
         for (Step step : c.steps) {
             switch (step) {
-                case kMoveIn:
-                    Send(WM_MOUSEMOVE, 0, Inside());
-                    break;
-                case kMoveInDragging:
-                    Send(WM_MOUSEMOVE, MK_LBUTTON, Inside());
-                    break;
-                case kMoveOut:
-                    Send(WM_MOUSEMOVE, 0, kOutside);
-                    break;
-                case kMoveOutDragging:
-                    Send(WM_MOUSEMOVE, MK_LBUTTON, kOutside);
-                    break;
-                case kPress:
-                    Send(WM_LBUTTONDOWN, MK_LBUTTON, Inside());
-                    break;
-                case kRelease:
-                    Send(WM_LBUTTONUP, 0, Inside());
-                    break;
-                case kReleaseOutside:
-                    Send(WM_LBUTTONUP, 0, kOutside);
-                    break;
-                case kFocus:
-                    SetFocus(window);
-                    break;
-                case kFocusElsewhere:
-                    SetFocus(host.Handle());
-                    break;
+                case kMoveIn: Send(WM_MOUSEMOVE, 0, Inside()); break;
+                case kMoveInDragging: Send(WM_MOUSEMOVE, MK_LBUTTON, Inside()); break;
+                case kMoveOut: Send(WM_MOUSEMOVE, 0, kOutside); break;
+                case kMoveOutDragging: Send(WM_MOUSEMOVE, MK_LBUTTON, kOutside); break;
+                case kPress: Send(WM_LBUTTONDOWN, MK_LBUTTON, Inside()); break;
+                case kRelease: Send(WM_LBUTTONUP, 0, Inside()); break;
+                case kReleaseOutside: Send(WM_LBUTTONUP, 0, kOutside); break;
+                case kFocus: SetFocus(window); break;
+                case kFocusElsewhere: SetFocus(host.Handle()); break;
                 case kDeactivateApp:
                     SetActiveWindow(nullptr);
                     ASSERT_EQ(GetActiveWindow(), nullptr);
                     break;
-                case kDeactivateButton:
-                    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
-                    break;
-                case kCancelMode:
-                    SendMessageA(window, WM_CANCELMODE, 0, 0);
-                    break;
-                case kDisable:
-                    EnableWindow(window, FALSE);
-                    break;
-                case kCaptureTaken:
-                    SetCapture(strip.Handle());
-                    break;
+                case kDeactivateButton: SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0); break;
+                case kCancelMode: SendMessageA(window, WM_CANCELMODE, 0, 0); break;
+                case kDisable: EnableWindow(window, FALSE); break;
+                case kCaptureTaken: SetCapture(strip.Handle()); break;
             }
         }
         Paint();
@@ -669,21 +619,15 @@ TEST_F(SkinnedButtonTest, TransparentButtonShowsTheBannerFromWhereItWasFirstPain
     std::vector<POINT> places;
     for (const auto& c : cases) {
         switch (c.action) {
-            case kNothing:
-                Show();
-                break;
+            case kNothing: Show(); break;
             case kMoveBy: {
                 const POINT now = Place();
                 SetWindowPos(window, nullptr, now.x + c.dx, now.y, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 break;
             }
-            case kSystemColours:
-                SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
-                break;
-            case kTransparentAgain:
-                button.SetTransparent(true);
-                break;
+            case kSystemColours: SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0); break;
+            case kTransparentAgain: button.SetTransparent(true); break;
         }
         places.push_back(Place());
         // The strip repaints its banner first, under the button as well.

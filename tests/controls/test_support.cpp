@@ -6,9 +6,7 @@
 
 namespace {
 
-INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
+INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // A 32-bit top-down DIB header of this size.
 BITMAPINFO TopDown32(int width, int height) {
@@ -22,9 +20,7 @@ BITMAPINFO TopDown32(int width, int height) {
     return info;
 }
 
-COLORREF FromBgr(const unsigned char* p) {
-    return RGB(p[2], p[1], p[0]);
-}
+COLORREF FromBgr(const unsigned char* p) { return RGB(p[2], p[1], p[0]); }
 
 }  // namespace
 

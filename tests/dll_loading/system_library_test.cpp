@@ -9,8 +9,8 @@
 
 #include "framework/system_library.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -26,9 +26,7 @@ bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string BesideProgram(const std::string& name) {
-    return ModuleFolder() + "\\" + name;
-}
+std::string BesideProgram(const std::string& name) { return ModuleFolder() + "\\" + name; }
 
 std::string SystemFolder() {
     char folder[MAX_PATH] = {};
@@ -48,9 +46,7 @@ struct PlantCase {
                                // null when the system folder has none
 };
 
-void PrintTo(const PlantCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const PlantCase& c, std::ostream* out) { *out << c.name; }
 
 const PlantCase kPlants[] = {
     {kPlantedLibrary, "SHGetFolderPathA"},

@@ -205,9 +205,7 @@ bool Responds(HWND window) {
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kRespondLimitMs, &answer) != 0;
 }
 
-HWND FindRegistryEditor() {
-    return FindWindowA(kEditorClass, nullptr);
-}
+HWND FindRegistryEditor() { return FindWindowA(kEditorClass, nullptr); }
 
 std::string RegistryEditorKey(HWND editor) {
     // The status bar keeps its text itself: GetWindowText of another
@@ -302,9 +300,7 @@ void RemoveTree(const std::string& folder) {
 
 }  // namespace
 
-FolderTree::~FolderTree() {
-    RemoveTree(path_);
-}
+FolderTree::~FolderTree() { RemoveTree(path_); }
 
 std::string FolderTree::Folder(const std::string& relative) const {
     std::string path = path_;

@@ -103,7 +103,7 @@ bool UnprotectAndDeleteKey(const std::string& subkey);
 // A folder below the temporary folder whose name may contain spaces, with
 // subfolders; removed with everything in it.
 class FolderTree {
-  public:
+public:
     explicit FolderTree(const std::string& name);
     ~FolderTree();
     FolderTree(const FolderTree&) = delete;
@@ -112,7 +112,7 @@ class FolderTree {
     // Creates the subfolder (and those above it); its full path.
     std::string Folder(const std::string& relative) const;
 
-  private:
+private:
     std::string path_;
 };
 

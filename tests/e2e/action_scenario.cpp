@@ -10,9 +10,7 @@ constexpr size_t kTextSize = 4096;
 // Inside the corner, clear of the list's border and scroll bars.
 constexpr int kCornerInset = 24;
 
-std::string PackageFile(const std::string& name) {
-    return std::string(PACKAGE_DIR) + "\\" + name;
-}
+std::string PackageFile(const std::string& name) { return std::string(PACKAGE_DIR) + "\\" + name; }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -93,12 +91,8 @@ HWND ActionScenario::OpenEntryMenu(HWND mainWindow, int item, std::vector<ShownM
 void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
     // Arrow keys skip separators only: Uninstall, Remove, -, Jump, View >, -, Refresh.
     switch (command) {
-        case EntryCommand::kUninstall:
-            PostKeys(menu, {VK_DOWN, VK_RETURN});
-            break;
-        case EntryCommand::kRemove:
-            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN});
-            break;
+        case EntryCommand::kUninstall: PostKeys(menu, {VK_DOWN, VK_RETURN}); break;
+        case EntryCommand::kRemove: PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN}); break;
         case EntryCommand::kJumpToRegistry:
             PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
             break;

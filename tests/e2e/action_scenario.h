@@ -29,7 +29,7 @@ bool WriteRegistration(const std::string& key, const std::string& displayName,
                        const std::string& command, const std::vector<RegistryValue>& extra = {});
 
 class ActionScenario : public ProgramScenario {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

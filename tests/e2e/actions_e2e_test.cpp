@@ -49,9 +49,7 @@ struct UninstallCase {
     std::vector<std::string> otherKeys;  // beside the helper's registration
 };
 
-void PrintTo(const UninstallCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const UninstallCase& c, std::ostream* out) { *out << c.name; }
 
 const UninstallCase kUninstallCases[] = {
     // The helper's item lies between two others: its successor moves up.
@@ -62,7 +60,7 @@ const UninstallCase kUninstallCases[] = {
 
 // The helper lies in a folder whose path has spaces, as installed programs do.
 class UninstallLaunch : public ActionScenario {
-  protected:
+protected:
     void SetUp() override {
         ActionScenario::SetUp();
         vendor_ = std::make_unique<FolderTree>("Fake Vendor");
@@ -84,7 +82,7 @@ class UninstallLaunch : public ActionScenario {
 
     std::string command_;
 
-  private:
+private:
     std::unique_ptr<FolderTree> vendor_;
     std::string helperFolder_;
 };
@@ -229,7 +227,7 @@ std::string Question(const std::string& itemText) {
 }
 
 class RemoveFromList : public ActionScenario {
-  protected:
+protected:
     void SetUp() override {
         ActionScenario::SetUp();
         for (const Registration& r : kFive)

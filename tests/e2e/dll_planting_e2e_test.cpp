@@ -50,8 +50,7 @@ void DeleteKeyIfEmpty(const std::string& path) {
 class NativeFirstLoadOrder {
 public:
     NativeFirstLoadOrder(const std::string& programFileName, const char* module)
-        : programKey_(std::string(kWineProgramSettings) + "\\" + programFileName),
-          module_(module) {
+        : programKey_(std::string(kWineProgramSettings) + "\\" + programFileName), module_(module) {
         HKEY overrides = nullptr;
         if (RegCreateKeyExA(HKEY_CURRENT_USER, OverridesKey().c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                             nullptr, &overrides, nullptr) != ERROR_SUCCESS)

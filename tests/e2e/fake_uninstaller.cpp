@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
     if (handOver) return StartCopy(passedOn + " \"/LOGDIR=" + logFolder + "\"") ? 0 : 1;
     if (broadcast) {
         // Without a time-out, as many installers do: every window must answer.
-        SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
-                     reinterpret_cast<LPARAM>("Environment"));
+        SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"));
         AppendLine(logFolder + "\\broadcast.log", "answered");
     }
     if (delay) Sleep(delay);

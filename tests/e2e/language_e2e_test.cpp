@@ -24,9 +24,7 @@ struct LanguageCase {
 };
 
 // Listings and failure messages name the case by its name.
-void PrintTo(const LanguageCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.name; }
 
 const LanguageCase kLanguages[] = {
     {"NoLanguageFile", nullptr, "Uninstall", "Remove From List", "_thdWaiting",

@@ -45,9 +45,7 @@ struct SecondStartCase {
 };
 
 // Listings and failure messages name the case by its name.
-void PrintTo(const SecondStartCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SecondStartCase& c, std::ostream* out) { *out << c.name; }
 
 const SecondStartCase kSecondStarts[] = {
     {"NoLanguageFile", nullptr, "_AppName", "_AlreadyRunningAnInstance"},

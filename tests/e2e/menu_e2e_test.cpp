@@ -27,7 +27,7 @@ bool ScanDialogShown(DWORD processId) {
 }
 
 class EntryMenu : public ActionScenario {
-  protected:
+protected:
     void SetUp() override {
         ActionScenario::SetUp();
         CopyEnglishLanguageFile();
@@ -62,9 +62,7 @@ struct SelectionCase {
     MenuTextLook entryCommands;
 };
 
-void PrintTo(const SelectionCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
 
 const SelectionCase kSelectionCases[] = {
     {"OnAnItem", 1, MenuTextLook::kEnabled},

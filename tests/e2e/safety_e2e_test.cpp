@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "inventory/uninstall_source.h"
+#include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/action_scenario.h"
 #include "tests/e2e/started_processes.h"
 #include "tests/support/registry_fixture.h"
-#include "registry/unique_reg_key.h"
 
 namespace {
 
@@ -125,9 +125,7 @@ KeyTree ReadTree(HKEY root, const std::wstring& path) {
     return tree;
 }
 
-KeyTree BranchTree() {
-    return ReadTree(HKEY_LOCAL_MACHINE, kBranch);
-}
+KeyTree BranchTree() { return ReadTree(HKEY_LOCAL_MACHINE, kBranch); }
 
 // The tree without one registration and everything below it.
 KeyTree Without(KeyTree tree, const std::wstring& registration) {
@@ -173,7 +171,7 @@ std::string LongCellText(HWND list, HANDLE process, int item, int subItem, size_
 }
 
 class SafetyScenario : public ActionScenario {
-  protected:
+protected:
     void SetUp() override {
         // What an earlier run may have left that the usual clean-up cannot
         // remove safely: it reads names as text and follows links.
@@ -402,7 +400,7 @@ TEST_F(SafetyScenario, IconsFromQuotedPathsWithSpaces) {
 
 // The stand-in uninstaller in a folder whose path has spaces, logging beside itself.
 class UninstallSafety : public SafetyScenario {
-  protected:
+protected:
     void SetUp() override {
         SafetyScenario::SetUp();
         vendor_ = std::make_unique<FolderTree>("Safe Vendor");
@@ -539,9 +537,7 @@ struct CloseRequest {
     void (*request)(HWND mainWindow);
 };
 
-void PrintTo(const CloseRequest& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const CloseRequest& c, std::ostream* out) { *out << c.name; }
 
 const CloseRequest kCloseRequests[] = {
     // As another program (a session ending, a task manager) asks.

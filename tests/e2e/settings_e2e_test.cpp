@@ -28,7 +28,7 @@ bool FileExists(const std::string& path) {
 }
 
 class SettingsScenario : public ActionScenario {
-  protected:
+protected:
     void SetUp() override {
         ActionScenario::SetUp();
         CopyEnglishLanguageFile();
@@ -74,9 +74,7 @@ struct ViewFileCase {
     const char* savedAfter;
 };
 
-void PrintTo(const ViewFileCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ViewFileCase& c, std::ostream* out) { *out << c.name; }
 
 const ViewFileCase kViewFileCases[] = {
     {"IconsToList", "1", LVS_ICON, EntryCommand::kListView, "0"},
@@ -127,7 +125,7 @@ void UnregisterSkinEngine() {
 // The engine writes one line per call into the file the variable names;
 // the program inherits the variable from the scenario.
 class SkinEngineCalls : public SettingsScenario {
-  protected:
+protected:
     void SetUp() override {
         SettingsScenario::SetUp();
         tracePath_ = ProgramFile("skin-calls.log");
@@ -153,9 +151,7 @@ struct SkinCase {
     const char* uis;
 };
 
-void PrintTo(const SkinCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SkinCase& c, std::ostream* out) { *out << c.name; }
 
 const SkinCase kSkinCases[] = {
     {"CommonXml",
@@ -229,7 +225,7 @@ std::vector<HWND> VisibleWindows() {
 }
 
 class HelpMenu : public SettingsScenario {
-  protected:
+protected:
     // The help button: control 9 of the help strip, a child dialog in the banner.
     static HWND HelpButton(HWND mainWindow) {
         const HWND banner = GetDlgItem(mainWindow, IDC_BANNER);
@@ -308,9 +304,7 @@ TEST_F(HelpMenu, ManualWithoutHelpFileDoesNothingVisible) {
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
 }
 
-INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
+INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // A window's rectangle in the client coordinates of another.
 RECT RectIn(HWND window, HWND reference) {
@@ -511,7 +505,7 @@ TEST_F(HelpMenu, ButtonShowsTheIconAndAWhiteCaptionOverTheBanner) {
 // -- Screenshots -----------------------------------------------------------------
 
 class MainWindowLook : public SettingsScenario {
-  protected:
+protected:
     // Repaints the whole window now and saves the screen under the name.
     void Shoot(HWND mainWindow, const std::string& name) {
         SetCursorPos(0, 0);

@@ -17,19 +17,14 @@ HKEY RootOf(Source source) {
 
 rf::View ViewOf(Source source) {
     switch (source) {
-        case Source::kMachine64:
-            return rf::View::k64;
-        case Source::kMachine32:
-            return rf::View::k32;
-        case Source::kUser:
-            return rf::View::kDefault;
+        case Source::kMachine64: return rf::View::k64;
+        case Source::kMachine32: return rf::View::k32;
+        case Source::kUser: return rf::View::kDefault;
     }
     return rf::View::kDefault;
 }
 
-std::wstring Wide(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // For messages: ASCII as it is, anything else as \uXXXX.
 std::string Printable(const std::wstring& text) {
@@ -86,12 +81,9 @@ bool ShowsIn(Source source, rf::View view) {
 
 const char* SourceName(Source source) {
     switch (source) {
-        case Source::kMachine64:
-            return "Machine64";
-        case Source::kMachine32:
-            return "Machine32";
-        case Source::kUser:
-            return "User";
+        case Source::kMachine64: return "Machine64";
+        case Source::kMachine32: return "Machine32";
+        case Source::kUser: return "User";
     }
     return "?";
 }

@@ -6,8 +6,8 @@
 // with the source's view named explicitly, and read back through both views
 // before a scenario trusts them.
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <set>

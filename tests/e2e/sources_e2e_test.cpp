@@ -76,7 +76,7 @@ bool RegistryEditorRuns() {
 // Registrations in every source of the system, with the branch's key
 // names in each source's enumeration order.
 class SourceScenario : public ActionScenario {
-  protected:
+protected:
     void SetUp() override {
         ActionScenario::SetUp();
         if (HasFatalFailure()) return;
@@ -210,7 +210,7 @@ class SourceScenario : public ActionScenario {
         EXPECT_EQ(ProgramList(mainWindow).Column(0), DisplayNames(rest));
     }
 
-  private:
+private:
     std::unique_ptr<FolderTree> helpers_;
 };
 
@@ -299,9 +299,7 @@ struct SourceCase {
     const char* editorPath;  // where Jump to Registry takes the (64-bit) editor
 };
 
-void PrintTo(const SourceCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 
 const SourceCase kWow64SourceCases[] = {
     {"Machine64", Source::kMachine64,
@@ -392,9 +390,7 @@ struct SystemFolderCase {
     bool expandable;     // the command is stored as REG_EXPAND_SZ
 };
 
-void PrintTo(const SystemFolderCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const SystemFolderCase& c, std::ostream* out) { *out << c.name; }
 
 const SystemFolderCase kSystemFolderCases[] = {
     {"WindirVariable", "%windir%\\System32", true},
@@ -405,7 +401,7 @@ const SystemFolderCase kSystemFolderCases[] = {
 // (and the program's) "system32" is SysWOW64, which lacks it.
 class Wow64SystemFolderCommand : public SourceScenario,
                                  public testing::WithParamInterface<SystemFolderCase> {
-  protected:
+protected:
     void SetUp() override {
         SourceScenario::SetUp();
         if (HasFatalFailure()) return;
@@ -472,9 +468,7 @@ struct RemovalOrder {
     int first;  // the item removed first
 };
 
-void PrintTo(const RemovalOrder& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const RemovalOrder& c, std::ostream* out) { *out << c.name; }
 
 const RemovalOrder kRemovalOrders[] = {
     {"ChineseNameFirst", 1},
@@ -514,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(, KeyNamesOutsideTheCodePage, testing::ValuesIn(kRemova
 // The stand-in copies itself to the temporary folder, starts the copy and
 // ends at once; the copy waits, then deletes the registration.
 class HandedOverUninstall : public SourceScenario {
-  protected:
+protected:
     void TearDown() override {
         SourceScenario::TearDown();
         if (!copy_.empty()) {

@@ -16,7 +16,7 @@
 #include "tests/e2e/program_driver.h"
 
 class StartedProcesses {
-  public:
+public:
     StartedProcesses();
     ~StartedProcesses();
     StartedProcesses(const StartedProcesses&) = delete;
@@ -33,7 +33,7 @@ class StartedProcesses {
     // The process heard of at this place (0 is the program); null when none.
     HANDLE Process(size_t index) const;
 
-  private:
+private:
     void Listen();
     size_t CountedByJob() const;
     size_t HeardOf() const;

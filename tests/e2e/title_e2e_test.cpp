@@ -19,9 +19,7 @@ struct TitleCase {
     bool otherResource;
 };
 
-void PrintTo(const TitleCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
 
 const TitleCase kTitleCases[] = {
     {"AsBuilt", false},

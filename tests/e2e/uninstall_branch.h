@@ -10,7 +10,6 @@
 
 #include "inventory/uninstall_source.h"
 
-
 // Deletes every subkey of the branch (creating the branch if it is missing);
 // true when the branch is empty afterwards.
 bool ClearUninstallBranch();

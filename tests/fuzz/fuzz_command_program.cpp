@@ -13,9 +13,7 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -128,18 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const std::string& candidate = candidates[i];
         switch ((fileChoices >> (2 * (i % 16))) & 3) {
-            case 0:
-                search.AddFile(candidate);
-                break;
-            case 1:
-                search.AddFile(candidate + ".exe");
-                break;
-            case 2:
-                search.AddFile("C:\\Windows\\System32\\" + candidate + ".exe");
-                break;
-            default:
-                search.AddFile("C:\\Windows\\Sysnative\\" + candidate);
-                break;
+            case 0: search.AddFile(candidate); break;
+            case 1: search.AddFile(candidate + ".exe"); break;
+            case 2: search.AddFile("C:\\Windows\\System32\\" + candidate + ".exe"); break;
+            default: search.AddFile("C:\\Windows\\Sysnative\\" + candidate); break;
         }
     }
     const std::string found = FindCommandProgram(command, search);

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const KeyName& parent = made[input.ConsumeIntegralInRange<std::size_t>(0, made.size() - 1)];
         const KeyName& target = made[input.ConsumeIntegralInRange<std::size_t>(0, made.size() - 1)];
         const KeyName name = ArbitraryName(input);
-        if (IsAddressableKeyName(name)) store.AddLink(kLocalMachine, kView, parent + u"\\" + name, target);
+        if (IsAddressableKeyName(name))
+            store.AddLink(kLocalMachine, kView, parent + u"\\" + name, target);
     }
     store.AddString(kLocalMachine, kView, u"Outside", "v", "keep");
 

@@ -1,7 +1,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "tests/logic/fake_macro_platform.h"
 #include "settings/module_paths.h"
+#include "tests/logic/fake_macro_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);

@@ -62,8 +62,8 @@ TEST(FileIcons, AnIconFileShowsItsOwnImage) {
     const std::string file = FixturePath("..\\..\\resources\\help.ico");
     const FileIcons icons = LoadFileIcons({file, 0});
     ASSERT_TRUE(icons) << file;
-    HICON own = static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 32, 32,
-                                              LR_LOADFROMFILE));
+    HICON own =
+        static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(Pixels(icons.large.get(), 32), Pixels(own, 32));
     DestroyIcon(own);
@@ -74,8 +74,8 @@ TEST(FileIcons, FilesWithoutIconsShowTheirTypeAndMissingOnesNone) {
     folder.Write("readme.txt", "text");
     EXPECT_TRUE(LoadFileIcons({folder.File("readme.txt"), 0}));
     for (const std::string& path :
-         {folder.File("missing.exe"), folder.Path(), std::string(), std::string("%SystemRoot%\\notepad.exe"),
-          WindowsFile("notepad.exe") + "\" /x"})
+         {folder.File("missing.exe"), folder.Path(), std::string(),
+          std::string("%SystemRoot%\\notepad.exe"), WindowsFile("notepad.exe") + "\" /x"})
         EXPECT_FALSE(LoadFileIcons({path, 0})) << path;
 }
 

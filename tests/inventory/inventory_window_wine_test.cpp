@@ -133,7 +133,8 @@ protected:
 
     std::map<std::string, int> ImagesByName() const {
         std::map<std::string, int> images;
-        for (int i = 0; i < ItemCount(list_); ++i) images[CellText(list_, i, 0)] = ItemImage(list_, i);
+        for (int i = 0; i < ItemCount(list_); ++i)
+            images[CellText(list_, i, 0)] = ItemImage(list_, i);
         return images;
     }
 

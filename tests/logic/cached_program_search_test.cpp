@@ -18,8 +18,8 @@ TEST(CachedProgramSearch, AsksOncePerPathAndAnswersAsTheFileSystemDid) {
         EXPECT_EQ(FindCommandProgram("C:\\no\\un.exe", cached), "");
     }
     EXPECT_TRUE(cached.IsFile("c:\\windows\\system32\\MSIEXEC.EXE"));
-    EXPECT_EQ(files.asked, (std::vector<std::string>{"C:\\Windows\\System32\\MsiExec.exe",
-                                                     "C:\\no\\un.exe"}));
+    EXPECT_EQ(files.asked,
+              (std::vector<std::string>{"C:\\Windows\\System32\\MsiExec.exe", "C:\\no\\un.exe"}));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace {
 std::string Expand(const std::string& text) {
     const std::string reference = "%SystemRoot%";
     const auto at = text.find(reference);
-    return at == std::string::npos ? text : text.substr(0, at) + "C:\\Windows" +
-                                                text.substr(at + reference.size());
+    return at == std::string::npos
+               ? text
+               : text.substr(0, at) + "C:\\Windows" + text.substr(at + reference.size());
 }
 
 TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
@@ -26,13 +27,17 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
         int index;
     } cases[] = {
         // The most common command: a quoted path with spaces and arguments.
-        {"\"C:\\Program Files\\App\\uninst.exe\" /x", nullptr, "C:\\Program Files\\App\\uninst.exe", 0},
+        {"\"C:\\Program Files\\App\\uninst.exe\" /x", nullptr, "C:\\Program Files\\App\\uninst.exe",
+         0},
         // Unquoted with spaces: the first text that names a file.
-        {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "C:\\Program Files\\Two Words\\un.exe", 0},
+        {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "C:\\Program Files\\Two Words\\un.exe",
+         0},
         {"MsiExec.exe /X{1234}", nullptr, "C:\\Windows\\System32\\MsiExec.exe", 0},
-        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "C:\\Windows\\System32\\MsiExec.exe", 0},
+        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "C:\\Windows\\System32\\MsiExec.exe",
+         0},
         {"C:\\no\\such.exe", nullptr, "", 0},
-        {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0", "C:\\Program Files\\App\\app.exe", 0},
+        {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0",
+         "C:\\Program Files\\App\\app.exe", 0},
         {"un.exe", "C:\\App\\App.ico,1", "C:\\App\\App.ico", 1},
         {"un.exe", "\"C:\\App\\App.exe\",-101", "C:\\App\\App.exe", -101},
         {"un.exe", "%SystemRoot%\\Sys.exe,2", "C:\\Windows\\Sys.exe", 2},

@@ -40,7 +40,7 @@ struct FakeProgramSearch final : ProgramSearch {
         return mapTo + file.substr(mapFrom.size());
     }
 
-  private:
+private:
     std::set<std::string> files_;
 };
 

@@ -9,12 +9,8 @@ TEST(ConvertEscapes, Table) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"A\\r\\nB", "A\r\nB"},
-        {"\\\\r", "\\\r"},
-        {"\\t\\\\", "\\t\\\\"},
-        {"\\", "\\"},
-        {"", ""},
-        {"\\n\\r\\", "\n\r\\"},
+        {"A\\r\\nB", "A\r\nB"}, {"\\\\r", "\\\r"}, {"\\t\\\\", "\\t\\\\"},
+        {"\\", "\\"},           {"", ""},          {"\\n\\r\\", "\n\r\\"},
     };
     for (const auto& c : cases) EXPECT_EQ(ConvertEscapes(c.text), c.expected) << c.text;
 }

@@ -1,5 +1,5 @@
-#include "settings/module_paths.h"
 #include "settings/path_macros.h"
+#include "settings/module_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,16 @@ TEST(FolderMacros, ReplaceFirstOccurrenceIgnoringCase) {
         {"Pre%WINDOWS%Post", "PreC:\\WINDOWSPost"},
     };
     FakeMacroPlatform platform;
-    for (const auto& c : cases) EXPECT_EQ(SubstituteFolderMacros(c.text, platform), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(SubstituteFolderMacros(c.text, platform), c.expected) << c.text;
 }
 
 TEST(FolderMacros, MissingShellFoldersStayAsWritten) {
     FakeMacroPlatform platform;
     platform.personal = platform.appData = platform.commonAppData = "";
-    EXPECT_EQ(SubstituteFolderMacros("%Personal%|%AppData%|%CommonAppData%|%LocalAppData%", platform),
-              "%Personal%|%AppData%|%CommonAppData%|%LocalAppData%");
+    EXPECT_EQ(
+        SubstituteFolderMacros("%Personal%|%AppData%|%CommonAppData%|%LocalAppData%", platform),
+        "%Personal%|%AppData%|%CommonAppData%|%LocalAppData%");
     EXPECT_EQ(SubstituteFolderMacros("%Windows%|%WindowsDirectory%|%SystemDirectory%|"
                                      "%TempDirectory%|%ModulePath%",
                                      platform),
@@ -55,12 +57,11 @@ TEST(FolderMacros, OnlyOneTrailingBackslashIsDropped) {
 TEST(EnvironmentMacros, BuildsMacrosFromTwoPieceStrings) {
     FakeMacroPlatform platform;
     platform.environment = EnvironmentOf({
-        "SystemRoot=C:\\WINDOWS",
-        "Trail=D:\\dir\\",
-        "Inner=a=b",       // three pieces: no macro
-        "Empty=",          // one piece: no macro
-        "Edge=value==",    // "=" only at the end: two pieces
-        "=C:=C:\\work",    // per-drive directory
+        "SystemRoot=C:\\WINDOWS", "Trail=D:\\dir\\",
+        "Inner=a=b",     // three pieces: no macro
+        "Empty=",        // one piece: no macro
+        "Edge=value==",  // "=" only at the end: two pieces
+        "=C:=C:\\work",  // per-drive directory
     });
     const struct {
         const char* text;
@@ -79,8 +80,8 @@ TEST(EnvironmentMacros, BuildsMacrosFromTwoPieceStrings) {
 
 TEST(EnvironmentMacros, EmptyBlockChangesNothing) {
     FakeMacroPlatform platform;
-    for (const std::string& block : {std::string(), std::string(2, '\0'),
-                                    std::string("\0A=1\0\0", 6)}) {
+    for (const std::string& block :
+         {std::string(), std::string(2, '\0'), std::string("\0A=1\0\0", 6)}) {
         platform.environment = block;
         EXPECT_EQ(SubstituteEnvironmentMacros("%A%", platform), "%A%");
     }

@@ -73,7 +73,7 @@ TEST_P(RegistryContract, SubkeysAreListedByTheirExactNamesInTheRegistrysOrder) {
         return true;
     });
     // Sorted by upper-case characters, a name holding a zero by its whole length.
-    const std::vector<KeyName> expected = {u"A",  u"App?", u"App\u4e2d", u"b",
+    const std::vector<KeyName> expected = {u"A",    u"App?",    u"App\u4e2d", u"b",
                                            u"Evil", zeroInside, longest};
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(IsAddressableKeyName(zeroInside));
@@ -134,8 +134,8 @@ TEST_P(RegistryContract, WalkerStopsWhenAVisitorSaysSoAndClosesEveryKey) {
                                    return name != u"Deep";
                                }));
     EXPECT_EQ(subkeys, (std::vector<std::string>{"App\\Sub", "App\\Sub\\Deep"}));
-    EXPECT_TRUE(WalkKeyValues(store, root.Get(), u"Missing", kView, "Missing", options, nullptr,
-                              nullptr));
+    EXPECT_TRUE(
+        WalkKeyValues(store, root.Get(), u"Missing", kView, "Missing", options, nullptr, nullptr));
     EXPECT_EQ(store.openKeys, 1);  // the root, closed when the test ends
 }
 
@@ -154,13 +154,14 @@ TEST_P(RegistryContract, ValuesAreReadWholeHoweverLargeTheyGrew) {
 
     std::map<std::string, std::size_t> sizes;
     const OpenedKey root(store, kRoot, kTestRoot, kView);
-    EXPECT_TRUE(WalkKeyValues(store, root.Get(), u"App", kView, "App", {},
-                              [&](const std::string&, const char* name, std::uint32_t nameLength,
-                                  std::uint32_t, const std::uint8_t*, std::uint32_t dataLength) {
-                                  sizes[std::string(name, nameLength)] = dataLength;
-                                  return true;
-                              },
-                              nullptr));
+    EXPECT_TRUE(WalkKeyValues(
+        store, root.Get(), u"App", kView, "App", {},
+        [&](const std::string&, const char* name, std::uint32_t nameLength, std::uint32_t,
+            const std::uint8_t*, std::uint32_t dataLength) {
+            sizes[std::string(name, nameLength)] = dataLength;
+            return true;
+        },
+        nullptr));
     EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{
                          {"Big", bigText.size() + 1}, {"Small", 2}, {"Tail", 2}, {longName, 10}}));
 }

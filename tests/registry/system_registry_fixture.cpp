@@ -9,9 +9,9 @@
 #include <tuple>
 
 #include "registry/system_key_store.h"
+#include "registry/unique_reg_key.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/registry_fixture.h"
-#include "registry/unique_reg_key.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ public:
         UniqueRegKey key;
         if (fixture::CreateKey(Root(root), Wide(path), ViewOf(view), {}, &key) != ERROR_SUCCESS)
             return;
-        RegSetValueExA(key.get(), name.c_str(), 0, type,
-                       reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
+        RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                       static_cast<DWORD>(data.size()));
     }
     void AddChain(RootKey root, RegistryView view, const KeyName& path, const KeyName& name,
                   int depth) override {

@@ -66,9 +66,7 @@ FileBesideExecutable::FileBesideExecutable(const std::string& name)
     DeleteFileA(path_.c_str());
 }
 
-FileBesideExecutable::~FileBesideExecutable() {
-    DeleteFileA(path_.c_str());
-}
+FileBesideExecutable::~FileBesideExecutable() { DeleteFileA(path_.c_str()); }
 
 void FileBesideExecutable::Write(const std::string& content) const {
     std::ofstream(path_, std::ios::binary) << content;
@@ -86,6 +84,4 @@ ScopedVariable::ScopedVariable(const char* name, const std::string& value) : nam
     SetEnvironmentVariableA(name, value.c_str());
 }
 
-ScopedVariable::~ScopedVariable() {
-    SetEnvironmentVariableA(name_.c_str(), nullptr);
-}
+ScopedVariable::~ScopedVariable() { SetEnvironmentVariableA(name_.c_str(), nullptr); }

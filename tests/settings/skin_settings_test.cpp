@@ -64,8 +64,8 @@ TEST(SkinSettingsFile, ValuesComeFromTheLowerCaseConfigRoot) {
              "uis=\"a.uis\">&outside;</activateskin><SkinGamma val=\"2\"/></config>\n",
          "", "", 0},
         {"entity expansion bomb",
-         EntityExpansionBomb("config",
-                             "<config><activateskin rootpath=\"&lol9;\" uis=\"a.uis\"/></config>\n"),
+         EntityExpansionBomb(
+             "config", "<config><activateskin rootpath=\"&lol9;\" uis=\"a.uis\"/></config>\n"),
          "", "", 0},
     };
     for (const auto& c : cases) {

@@ -125,7 +125,8 @@ TEST_F(ViewSettings, TheViewPersistsToTheNextStartAndSwitchesOnlyTheViewBits) {
     TestWindow next(WC_LISTVIEWA, WS_POPUP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
     SetIconView(next.Handle());
     EXPECT_TRUE(IsIconView(next.Handle()));
-    EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) & (LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS),
+    EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) &
+                  (LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS),
               LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
     SetListView(next.Handle());
     EXPECT_EQ(GetWindowLongA(next.Handle(), GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);

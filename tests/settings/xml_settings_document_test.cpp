@@ -34,9 +34,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // A value the reads must leave alone when they find nothing.
-UniqueVariant Sentinel() {
-    return UniqueVariant(L"untouched");
-}
+UniqueVariant Sentinel() { return UniqueVariant(L"untouched"); }
 
 std::string TextOf(const UniqueVariant& value) {
     return V_VT(&value.get()) == VT_BSTR ? AnsiFromBstr(V_BSTR(&value.get())) : "<not text>";
@@ -275,9 +273,9 @@ TEST_F(XmlSettingsFile, DocumentsWithADeclarationAreRefusedAndLeftAlone) {
 
 // Which file a path names: the same as long as it is written in place.
 ULONGLONG FileIdentity(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     BY_HANDLE_FILE_INFORMATION information = {};
     if (file == INVALID_HANDLE_VALUE) return 0;
     GetFileInformationByHandle(file, &information);

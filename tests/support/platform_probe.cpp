@@ -9,8 +9,8 @@
 
 #undef _WIN32_WINNT
 #define _WIN32_WINNT 0x0600
-#include <shlwapi.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <cstdio>
 #include <string>
@@ -82,9 +82,7 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
-HWND FindEditorWindow() {
-    return FindWindowA(kEditorClass, nullptr);
-}
+HWND FindEditorWindow() { return FindWindowA(kEditorClass, nullptr); }
 
 void CloseEditors() {
     for (HWND editor = FindEditorWindow(); editor; editor = FindEditorWindow()) {
@@ -246,16 +244,11 @@ void ProbeEditor(const char* commandLine) {
 
 const char* JobMessageName(DWORD message) {
     switch (message) {
-        case JOB_OBJECT_MSG_NEW_PROCESS:
-            return "NEW_PROCESS";
-        case JOB_OBJECT_MSG_EXIT_PROCESS:
-            return "EXIT_PROCESS";
-        case JOB_OBJECT_MSG_ABNORMAL_EXIT_PROCESS:
-            return "ABNORMAL_EXIT_PROCESS";
-        case JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO:
-            return "ACTIVE_PROCESS_ZERO";
-        default:
-            return "other";
+        case JOB_OBJECT_MSG_NEW_PROCESS: return "NEW_PROCESS";
+        case JOB_OBJECT_MSG_EXIT_PROCESS: return "EXIT_PROCESS";
+        case JOB_OBJECT_MSG_ABNORMAL_EXIT_PROCESS: return "ABNORMAL_EXIT_PROCESS";
+        case JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO: return "ACTIVE_PROCESS_ZERO";
+        default: return "other";
     }
 }
 

@@ -96,24 +96,18 @@ LONG ReadValues(HKEY key, std::vector<Value>* values) {
 
 REGSAM ViewAccess(View view) {
     switch (view) {
-        case View::k32:
-            return KEY_WOW64_32KEY;
-        case View::k64:
-            return KEY_WOW64_64KEY;
-        case View::kDefault:
-            break;
+        case View::k32: return KEY_WOW64_32KEY;
+        case View::k64: return KEY_WOW64_64KEY;
+        case View::kDefault: break;
     }
     return 0;
 }
 
 const char* ViewName(View view) {
     switch (view) {
-        case View::k32:
-            return "32-bit view";
-        case View::k64:
-            return "64-bit view";
-        case View::kDefault:
-            break;
+        case View::k32: return "32-bit view";
+        case View::k64: return "64-bit view";
+        case View::kDefault: break;
     }
     return "default view";
 }
@@ -341,9 +335,7 @@ ScopedKeyTree::ScopedKeyTree(HKEY root, std::wstring path, View view,
     status_ = CreateKey(root_, path_, view_, values, &key_);
 }
 
-ScopedKeyTree::~ScopedKeyTree() {
-    Remove();
-}
+ScopedKeyTree::~ScopedKeyTree() { Remove(); }
 
 LONG ScopedKeyTree::Remove() {
     if (removed_) return ERROR_SUCCESS;

@@ -117,7 +117,7 @@ KeyInBothViews ReadKeyInBothViews(HKEY root, const std::wstring& path);
 // DeleteKeyTree (links themselves, never their targets). Parents the owner
 // created stay.
 class ScopedKeyTree {
-  public:
+public:
     ScopedKeyTree(HKEY root, std::wstring path, View view, const std::vector<Value>& values = {});
     ~ScopedKeyTree();
     ScopedKeyTree(const ScopedKeyTree&) = delete;
@@ -131,7 +131,7 @@ class ScopedKeyTree {
     // when nothing is there); the destructor then has nothing left to do.
     LONG Remove();
 
-  private:
+private:
     HKEY root_;
     std::wstring path_;
     View view_;

@@ -24,7 +24,8 @@ TEST(RealPathMacros, FoldersComeFromThePlatform) {
     ASSERT_EQ(tempFolder.back(), '\\');
     tempFolder.pop_back();
 
-    EXPECT_EQ(SubstituteFolderMacros("%WINDOWS%\\a|%WindowsDirectory%"), windows + "\\a|" + windows);
+    EXPECT_EQ(SubstituteFolderMacros("%WINDOWS%\\a|%WindowsDirectory%"),
+              windows + "\\a|" + windows);
     EXPECT_EQ(SubstituteFolderMacros("%SystemDirectory%\\x.dll"), system + "\\x.dll");
     EXPECT_EQ(SubstituteFolderMacros("%TempDirectory%\\f.tmp"), tempFolder + "\\f.tmp");
     EXPECT_EQ(SubstituteFolderMacros("%ModulePath%\\common.xml"), ModuleFolder() + "\\common.xml");

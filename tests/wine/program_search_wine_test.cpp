@@ -1,8 +1,8 @@
 // Finding a command's program against the real file system, folders and
 // environment, with files planted where the platform's own search looks first.
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
@@ -26,7 +26,7 @@ std::string Query(UINT(WINAPI* query)(LPSTR, UINT)) {
 
 // Files and folders made by one test, removed in the reverse order.
 class FileTree {
-  public:
+public:
     FileTree() = default;
     ~FileTree() {
         for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
@@ -53,13 +53,13 @@ class FileTree {
         return path;
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, bool>> made_;
 };
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedVariable {
-  public:
+public:
     ScopedVariable(const char* name, const std::string& value) : name_(name) {
         const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
         if (size > 0) {
@@ -73,14 +73,14 @@ class ScopedVariable {
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-  private:
+private:
     const char* name_;
     std::string old_;
     bool had_ = false;
 };
 
 class ScopedCurrentDirectory {
-  public:
+public:
     explicit ScopedCurrentDirectory(const std::string& folder) {
         GetCurrentDirectoryA(MAX_PATH, old_);
         EXPECT_TRUE(SetCurrentDirectoryA(folder.c_str())) << folder;
@@ -89,7 +89,7 @@ class ScopedCurrentDirectory {
     ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
     ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
 
-  private:
+private:
     char old_[MAX_PATH] = {};
 };
 

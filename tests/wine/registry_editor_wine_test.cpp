@@ -38,7 +38,8 @@ void CloseEditors() {
 
 // Key names compare ignoring case; the editor shows them as stored.
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && lstrcmpiA(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
+    return text.size() >= end.size() &&
+           lstrcmpiA(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
 }
 
 class RegistryEditor : public testing::Test {
@@ -76,7 +77,8 @@ TEST_F(RegistryEditor, IsDrivenToTheKey) {
             ASSERT_NE(editor, nullptr);
             reached = SelectedKey(editor);
         }
-        EXPECT_TRUE(EndsWith(reached, "HKEY_LOCAL_MACHINE\\" + kKey)) << c.path << " -> " << reached;
+        EXPECT_TRUE(EndsWith(reached, "HKEY_LOCAL_MACHINE\\" + kKey))
+            << c.path << " -> " << reached;
         CloseEditors();
     }
 }

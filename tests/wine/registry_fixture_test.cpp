@@ -45,7 +45,7 @@ bool OpensByText(HKEY parent, const std::wstring& path, REGSAM view = 0) {
 }
 
 class RegistryFixture : public testing::Test {
-  protected:
+protected:
     void SetUp() override { RemoveTestRoots(); }
     void TearDown() override { RemoveTestRoots(); }
 };
@@ -208,7 +208,7 @@ TEST_F(RegistryFixture, OnA32BitSystemBothViewsAreOneRegistry) {
 
 // In the 64-bit prefix.
 class Wow64RegistryViews : public RegistryFixture {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(rf::RunsUnderWow64()) << "these tests need a 64-bit prefix";
         RegistryFixture::SetUp();
