@@ -12,7 +12,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   updated=0
 fi
 for p in cmake make g++ g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 wine64 \
-         xvfb xauth fonts-wine imagemagick googletest clang libclang-rt-14-dev fp-utils-3.2.2; do
+         xvfb xauth fonts-wine imagemagick googletest clang clang-format libclang-rt-14-dev \
+         fp-utils-3.2.2; do
   have "$p" || need+=("$p")
 done
 if ((${#need[@]})); then

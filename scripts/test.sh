@@ -11,6 +11,15 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-8}
 
+echo "== Format: every source file as .clang-format says (at ${SECONDS} s)"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    sources=$(git ls-files '*.c' '*.cpp' '*.h')
+else
+    sources=$(find . -path ./build -prune -o \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print)
+fi
+# shellcheck disable=SC2086  # one file name per word
+clang-format --dry-run --Werror $sources
+
 echo "== Native logic tests (AddressSanitizer, UBSan) (at ${SECONDS} s)"
 cmake -S . -B build/native -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j"$jobs" >/dev/null
