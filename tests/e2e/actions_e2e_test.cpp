@@ -18,12 +18,6 @@ constexpr char kHelperKey[] = "Fake App";
 constexpr COLORREF kTotalsColour = RGB(180, 70, 0);
 constexpr char kHelperName[] = "Fake App 2.1";
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i] == text) return static_cast<int>(i);

@@ -21,12 +21,6 @@ constexpr char kPlantedModule[] = "shfolder";  // its name in Wine's load-order 
 constexpr char kMarkerSuffix[] = ".loaded";    // left by the plant when it is loaded
 constexpr char kWineProgramSettings[] = "Software\\Wine\\AppDefaults";
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -41,6 +41,15 @@ BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM parameter) {
 
 }  // namespace
 
+void CloseEventFile(const DEBUG_EVENT& event) {
+    HANDLE file = nullptr;
+    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT)
+        file = event.u.CreateProcessInfo.hFile;
+    else if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT)
+        file = event.u.LoadDll.hFile;
+    if (file) CloseHandle(file);
+}
+
 std::vector<HWND> TopLevelWindows(DWORD processId) {
     WindowSearch search{processId, {}};
     EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
@@ -91,15 +100,10 @@ ProgramProcess ProgramProcess::StartWatchingFirstScan(const std::string& executa
     bool initialBreakpoint = true;
     DEBUG_EVENT event = {};
     while (WaitForDebugEvent(&event, kWaitLimitMs)) {
+        CloseEventFile(event);
         DWORD continuation = DBG_CONTINUE;
         bool done = false;
         switch (event.dwDebugEventCode) {
-            case CREATE_PROCESS_DEBUG_EVENT:
-                if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
-                break;
-            case LOAD_DLL_DEBUG_EVENT:
-                if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
-                break;
             case CREATE_THREAD_DEBUG_EVENT:
                 // The dialog starts its worker from its initialisation, so the
                 // dialog is there, titled but not yet shown, when that thread is.

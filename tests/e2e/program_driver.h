@@ -19,6 +19,10 @@ constexpr DWORD kWaitLimitMs = 20000;
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 
+// A debugger is handed the files of the process and of each library it
+// loads; closes the one this event carries, if any.
+void CloseEventFile(const DEBUG_EVENT& event);
+
 // Top-level windows of one process, in z-order.
 std::vector<HWND> TopLevelWindows(DWORD processId);
 

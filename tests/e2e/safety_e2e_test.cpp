@@ -32,16 +32,6 @@ constexpr wchar_t kBranch[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Un
 // The values the branch key itself is given, as a registration has them.
 constexpr wchar_t kBranchValueNames[][16] = {L"DisplayName", L"UninstallString"};
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool ClickButton(HWND mainWindow, int id) {
     return PostMessageA(GetDlgItem(mainWindow, id), BM_CLICK, 0, 0) != 0;
 }
@@ -498,14 +488,9 @@ EndWatch WatchUntilEnd(const ProgramProcess& program, HWND mainWindow, HANDLE wa
     DEBUG_EVENT event = {};
     while (!watch.ended && GetTickCount() - start < 2 * kWaitLimitMs &&
            WaitForDebugEvent(&event, kWaitLimitMs)) {
+        CloseEventFile(event);
         DWORD continuation = DBG_CONTINUE;
         switch (event.dwDebugEventCode) {
-            case CREATE_PROCESS_DEBUG_EVENT:
-                if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
-                break;
-            case LOAD_DLL_DEBUG_EVENT:
-                if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
-                break;
             case CREATE_THREAD_DEBUG_EVENT:
                 if (!attachBreak && waitedForEnded() && ScanDialogShown(program.Id()) &&
                     IsWindow(mainWindow))

@@ -13,12 +13,6 @@ constexpr char kProgramName[] = "Uninstaller";
 constexpr DWORD kPaintLimitMs = 5000;
 constexpr DWORD kPollMs = 50;
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 // DrawText's format for a static of this style, as the program's labels use it.
 UINT LabelFormat(LONG style) {
     UINT format = DT_LEFT;

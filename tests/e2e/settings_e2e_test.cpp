@@ -17,16 +17,6 @@ namespace {
 
 constexpr char kViewSettingsFile[] = "Uninstaller.xml";
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 class SettingsScenario : public ActionScenario {
 protected:
     void SetUp() override {
@@ -474,17 +464,20 @@ TEST_F(HelpMenu, ButtonShowsTheIconAndAWhiteCaptionOverTheBanner) {
             }
         return differing;
     };
-    PixelBlock shown;
+    // The strip and the button paint one after the other: wait until the
+    // button, too, shows something over the banner.
+    const PixelBlock under = Crop(picture, place);
+    PixelBlock shown, buttonShown;
     EXPECT_TRUE(WaitUntil([&] {
         shown = CaptureScreen(onScreen);
-        return shown.width == background.width && outsideButtonDiffers(shown) == 0;
+        if (shown.width != background.width) return false;
+        buttonShown = Crop(shown, place);
+        return outsideButtonDiffers(shown) == 0 && buttonShown.pixels != under.pixels;
     })) << outsideButtonDiffers(shown)
         << " pixels of the strip outside the button differ from the banner";
     ASSERT_EQ(shown.width, background.width);
 
     // Inside the button: the icon over the banner, then white.
-    const PixelBlock under = Crop(picture, place);
-    const PixelBlock buttonShown = Crop(shown, place);
     const IconMatch icon = FindIcon(resources.Module(), under, buttonShown);
     EXPECT_GT(icon.inked, 100) << "no help icon over the banner";
     EXPECT_GE(icon.matched * 10, icon.inked * 9)

@@ -20,12 +20,6 @@ namespace {
 const std::wstring kSharedKey = L"Alpha Shared";
 constexpr char kSharedKeyArgument[] = "/KEY=\"Alpha Shared\"";
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::vector<std::string> DisplayNames(const std::vector<SourceRegistration>& registrations) {
     std::vector<std::string> names;
     for (const SourceRegistration& r : registrations)

@@ -5,12 +5,6 @@
 
 namespace {
 
-std::string WindowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 struct TitleCase {
     const char* name;
     // The copy carries the resource of other_version.rc instead of its own:

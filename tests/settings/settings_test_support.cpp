@@ -15,17 +15,6 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string WindowsPathOf(const std::string& hostPath) {
-    std::string path = "Z:" + hostPath;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::vector<std::string> FolderListing(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;

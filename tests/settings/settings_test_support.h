@@ -11,9 +11,6 @@
 // The whole file, byte for byte, up to a few megabytes (a device such as
 // /dev/full never ends); empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
-bool FileExists(const std::string& path);
-// A path in the host's file system as Wine shows it on drive Z:.
-std::string WindowsPathOf(const std::string& hostPath);
 // The names in a folder, folders included, sorted.
 std::vector<std::string> FolderListing(const std::string& folder);
 // A "file:" URL for a Windows path, as an external entity names a file.

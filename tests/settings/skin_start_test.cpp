@@ -21,7 +21,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const std::string& EngineDll() {
-    static const std::string path = WindowsPathOf(SKIN_ENGINE_DLL);
+    static const std::string path = WindowsPath(SKIN_ENGINE_DLL);
     return path;
 }
 

@@ -16,6 +16,16 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
+std::string WindowsPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 int RunAndWait(const std::string& commandLine) {
     std::string command = commandLine;
     STARTUPINFOA startup = {};

@@ -12,6 +12,9 @@ std::string FixturePath(const std::string& name);
 bool ImportRegistryFile(const std::string& path);
 // A text file's lines, without their line ends (CR LF or LF); none when missing.
 std::vector<std::string> ReadLines(const std::string& path);
+// A path the build names with forward slashes ("Z:/..."), as Windows writes it.
+std::string WindowsPath(std::string path);
+bool FileExists(const std::string& path);
 // Runs a command line and waits for its end; returns its exit code, or -1.
 int RunAndWait(const std::string& commandLine);
 // A new empty folder below the temporary folder, removed with its files.
