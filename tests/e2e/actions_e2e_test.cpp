@@ -24,8 +24,9 @@ int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
     return -1;
 }
 
+// The texts without the one at the index (all of them for an index of -1).
 std::vector<std::string> Without(std::vector<std::string> texts, int index) {
-    texts.erase(texts.begin() + index);
+    if (index >= 0) texts.erase(texts.begin() + index);
     return texts;
 }
 
@@ -272,6 +273,7 @@ TEST_F(RemoveFromList, ConfirmedRemovalKeepsItemsAndEntriesAligned) {
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     const RemoteListView list = ProgramList(mainWindow);
 
+    std::vector<std::string> keys = UninstallSubkeys();
     MessageBoxContent question;
     HWND box = AskToRemove(mainWindow, kNested, question);
     ASSERT_NE(box, nullptr);
@@ -282,6 +284,8 @@ TEST_F(RemoveFromList, ConfirmedRemovalKeepsItemsAndEntriesAligned) {
 
     EXPECT_FALSE(KeyExists(RegistrationKey(kFive[kNested].key)));
     EXPECT_FALSE(KeyExists(RegistrationKey(std::string(kFive[kNested].key) + "\\Nested")));
+    keys = Without(keys, IndexOf(keys, kFive[kNested].key));
+    EXPECT_EQ(UninstallSubkeys(), keys) << "another key went too";
     EXPECT_EQ(list.Column(0), (std::vector<std::string>{"First Program", "Second Program",
                                                         "Fourth Program", "Fifth Program"}));
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
@@ -311,6 +315,7 @@ TEST_F(RemoveFromList, EveryRemovalUpdatesSelectionDetailsAndTotals) {
     const RemoteListView list = ProgramList(mainWindow);
     const HWND totals = GetDlgItem(mainWindow, IDC_HINT_LABEL);
     std::vector<int> remaining = {0, 1, 2, 3, 4};  // indices into kFive
+    std::vector<std::string> keys = UninstallSubkeys();
     for (int item : {4, 1, 0, 1, 0}) {
         MessageBoxContent question;
         const HWND box = AskToRemove(mainWindow, item, question);
@@ -318,6 +323,8 @@ TEST_F(RemoveFromList, EveryRemovalUpdatesSelectionDetailsAndTotals) {
         ASSERT_EQ(question.text, Question(kFive[remaining[item]].displayName));
         Answer(mainWindow, box, IDOK);
         EXPECT_FALSE(KeyExists(RegistrationKey(kFive[remaining[item]].key)));
+        keys = Without(keys, IndexOf(keys, kFive[remaining[item]].key));
+        EXPECT_EQ(UninstallSubkeys(), keys) << "another key went too";
         remaining.erase(remaining.begin() + item);
 
         std::vector<std::string> names;
