@@ -1,6 +1,6 @@
 #include "inventory/command_program.h"
 
-#include "text/ansi_case.h"
+#include "text/ansi_text.h"
 
 namespace {
 
@@ -9,12 +9,6 @@ constexpr char kProgramExtension[] = ".exe";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // Where the file name starts: after the last separator or drive colon. The
 // second byte of a double-byte character may equal a backslash, so those
@@ -57,7 +51,7 @@ std::string PathEntryFolder(const std::string& entry) {
     std::string folder;
     for (char c : entry)
         if (c != '"') folder += c;
-    folder = TrimBlanks(folder);
+    folder = TrimChars(folder, kBlanks);
     while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
     return IsFullyQualified(folder + "\\") ? folder : std::string();
 }
@@ -95,15 +89,15 @@ std::string ExistingFile(const std::string& path, const ProgramSearch& search) {
 
 std::vector<std::string> ProgramCandidates(const std::string& commandLine) {
     std::vector<std::string> candidates;
-    const std::string text = TrimBlanks(commandLine);
+    const std::string text = TrimChars(commandLine, kBlanks);
     if (text.empty()) return candidates;
 
     if (text[0] == '"') {
         // The quote and blanks cannot be the second byte of a double-byte
         // character, so the quoted path is never cut inside one.
         const auto close = text.find('"', 1);
-        const std::string quoted =
-            TrimBlanks(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        const std::string quoted = TrimChars(
+            text.substr(1, close == std::string::npos ? std::string::npos : close - 1), kBlanks);
         if (!quoted.empty() && quoted.size() <= kLongestAnsiPath) candidates.push_back(quoted);
         return candidates;
     }

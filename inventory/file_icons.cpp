@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "inventory/program_search.h"
+
 namespace {
 
 // A failed lookup may leave an invalid handle in the record: only the result
@@ -12,19 +14,14 @@ UniqueIcon ShellIcon(const char* path, UINT sizeFlag) {
     return UniqueIcon(info.hIcon);
 }
 
-bool IsFile(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 FileIcons LoadFileIcons(const IconLocation& location) {
     FileIcons icons;
-    const char* path = location.path.c_str();
     // Wine's extraction answers a missing file with a stock icon; Windows'
     // does not. Only an existing file has icons here.
-    if (location.path.empty() || !IsFile(path)) return icons;
+    if (location.path.empty() || !SystemProgramSearch().IsFile(location.path)) return icons;
+    const char* path = location.path.c_str();
     // One call gives both sizes, from the file's own images.
     HICON large = nullptr, small = nullptr;
     if (ExtractIconExA(path, location.index, &large, &small, 1) > 0) {

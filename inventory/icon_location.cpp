@@ -2,15 +2,11 @@
 
 #include <climits>
 
+#include "text/ansi_text.h"
+
 namespace {
 
 constexpr char kBlanks[] = " \t";
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // An optional sign and at least one digit, nothing else; the value saturates
 // instead of overflowing.
@@ -45,10 +41,10 @@ IconLocation ParseDisplayIcon(const std::string& text) {
     IconLocation location;
     const auto comma = unquoted.rfind(',');
     if (comma != std::string::npos &&
-        ParseIndex(TrimBlanks(unquoted.substr(comma + 1)), location.index)) {
+        ParseIndex(TrimChars(unquoted.substr(comma + 1), kBlanks), location.index)) {
         unquoted.erase(comma);
     }
-    location.path = TrimBlanks(unquoted);
+    location.path = TrimChars(unquoted, kBlanks);
     if (location.path.empty()) location.index = 0;
     return location;
 }

@@ -71,7 +71,8 @@ void ProgramInventory::AddScanned(std::vector<UninstallEntry> entries) {
     const RedrawHold hold(programList_);
     for (UninstallEntry& entry : entries) {
         if (IsListable(entry)) {
-            const int image = ImageFor(entry.icon);
+            const IconKey key = KeyOf(entry.icon);
+            const int image = ImageFor(key);
             // The element first, so that handlers the insertion reaches see
             // it; taken back if the list refuses the item.
             listed_.push_back(entry);
@@ -79,7 +80,7 @@ void ProgramInventory::AddScanned(std::vector<UninstallEntry> entries) {
             if (item < 0)
                 listed_.pop_back();
             else if (image == kDefaultIconIndex)
-                Wait(entry.icon, item);
+                Wait(key, entry.icon, item);
         }
         scanned_.push_back(std::move(entry));
     }
@@ -119,16 +120,14 @@ ProgramInventory::IconKey ProgramInventory::KeyOf(const IconLocation& icon) {
     return {ToLowerAnsi(icon.path), icon.index};
 }
 
-int ProgramInventory::ImageFor(const IconLocation& icon) {
-    if (icon.path.empty()) return kDefaultIconIndex;
-    const auto known = images_.find(KeyOf(icon));
+int ProgramInventory::ImageFor(const IconKey& key) const {
+    const auto known = images_.find(key);
     return known == images_.end() ? kDefaultIconIndex : known->second;
 }
 
 // The item shows the default icon until the location's icon has come; the
 // location is loaded once, however many items wait for it.
-void ProgramInventory::Wait(const IconLocation& icon, int item) {
-    const IconKey key = KeyOf(icon);
+void ProgramInventory::Wait(const IconKey& key, const IconLocation& icon, int item) {
     if (icon.path.empty() || images_.count(key)) return;
     const auto [waiting, added] = waiting_.try_emplace(key);
     if (added) toLoad_.push_back(icon);

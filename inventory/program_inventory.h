@@ -64,8 +64,8 @@ private:
     using IconKey = std::pair<std::string, int>;
 
     static IconKey KeyOf(const IconLocation& icon);
-    int ImageFor(const IconLocation& icon);
-    void Wait(const IconLocation& icon, int item);
+    int ImageFor(const IconKey& key) const;
+    void Wait(const IconKey& key, const IconLocation& icon, int item);
     void AddIcons(std::vector<LoadedIcons>&& batch);
     int AppendToImageLists(const FileIcons& icons);
     void ShowTotals();

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "inventory/program_search.h"
+#include "settings/wow64.h"
 #include "text/ansi_case.h"
 
 namespace {
@@ -65,15 +66,6 @@ public:
     }
 };
 
-bool IsRunningUnderWow64() {
-    // Looked up at run time: older 32-bit systems lack the call.
-    using IsWow64ProcessCall = BOOL(WINAPI*)(HANDLE, PBOOL);
-    const auto isWow64Process = reinterpret_cast<IsWow64ProcessCall>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
-    BOOL wow64 = FALSE;
-    return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
-
 }  // namespace
 
 const ProgramSearch& SystemProgramSearch() {
@@ -83,6 +75,6 @@ const ProgramSearch& SystemProgramSearch() {
 
 const ProgramSearch& NativeProgramSearch() {
     static const NativeProgramSearchOnWow64 wow64Search;
-    static const bool wow64 = IsRunningUnderWow64();
-    return wow64 ? static_cast<const ProgramSearch&>(wow64Search) : SystemProgramSearch();
+    return RunningUnderWow64() ? static_cast<const ProgramSearch&>(wow64Search)
+                               : SystemProgramSearch();
 }
