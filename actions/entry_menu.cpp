@@ -3,10 +3,10 @@
 #include "actions/jump_to_registry.h"
 #include "actions/launch_uninstaller.h"
 #include "actions/remove_from_list.h"
-#include "actions/view_mode.h"
 #include "framework/unique_handle.h"
-#include "inventory/inventory_scan.h"
 #include "settings/language_table.h"
+#include "views/inventory_scan.h"
+#include "views/view_mode.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // list's two views and a rescan.
 
 #include "actions/uninstall_jobs.h"
-#include "inventory/program_inventory.h"
+#include "views/program_inventory.h"
 
 // Shows the menu at the pointer, owned by the main window, and runs the
 // chosen command.

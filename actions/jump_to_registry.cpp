@@ -2,7 +2,7 @@
 
 #include "actions/registry_editor.h"
 #include "framework/input_block.h"
-#include "settings/wow64.h"
+#include "framework/wow64.h"
 #include "text/code_page.h"
 
 void JumpToRegistry(const ProgramInventory& inventory) {

@@ -1,7 +1,7 @@
 #pragma once
 // Opens the registry editor at the selected registration's key.
 
-#include "inventory/program_inventory.h"
+#include "views/program_inventory.h"
 
 // The key is the one the registration was read from, as the editor shows it;
 // the main window takes no input while the editor is driven.

@@ -2,7 +2,7 @@
 // Runs the selected program's own uninstaller and rescans when it has ended.
 
 #include "actions/uninstall_jobs.h"
-#include "inventory/program_inventory.h"
+#include "views/program_inventory.h"
 
 // Starts the selected entry's uninstall command (its environment references
 // expanded when it is stored as REG_EXPAND_SZ), waits for it with the main

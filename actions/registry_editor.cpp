@@ -6,7 +6,7 @@
 
 #include "framework/message_wait.h"
 #include "framework/process_start.h"
-#include "inventory/program_search.h"
+#include "framework/system_folders.h"
 #include "text/ansi_case.h"
 #include "text/ansi_text.h"
 
@@ -76,11 +76,10 @@ void PressKey(HWND window, WPARAM key) { Send(window, WM_KEYDOWN, key, 0); }
 
 void Focus(HWND window) { Send(window, WM_SETFOCUS, 0, 0); }
 
-// The editor by full path from the Windows folder (the shared one, where
-// programs look for system programs): a bare name would be looked for beside
-// this program first.
+// The editor by full path from the shared Windows folder: a bare name would be
+// looked for beside this program first.
 std::string EditorPath(const char* fileName) {
-    const std::string windows = SystemProgramSearch().WindowsDirectory();
+    const std::string windows = SharedWindowsFolder();
     if (windows.empty()) return {};
     return windows + "\\" + fileName;
 }

@@ -1,11 +1,11 @@
 #include "actions/remove_from_list.h"
 
 #include "actions/notices.h"
-#include "inventory/program_list.h"
 #include "registry/key_tree_deletion.h"
 #include "registry/system_key_store.h"
 #include "settings/language_table.h"
 #include "settings/language_text.h"
+#include "views/program_list.h"
 
 namespace {
 

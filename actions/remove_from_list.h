@@ -1,7 +1,7 @@
 #pragma once
 // Deletes a stale registration after the user confirms.
 
-#include "inventory/program_inventory.h"
+#include "views/program_inventory.h"
 
 // Asks about the selected entry, then deletes its key (exactly that key in
 // its branch, with everything below it) and removes it from the list. A key

@@ -1,7 +1,6 @@
 #include "actions/uninstall_jobs.h"
 
 #include "framework/process_start.h"
-#include "framework/window_messages.h"
 
 namespace {
 

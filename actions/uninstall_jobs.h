@@ -14,6 +14,11 @@
 #include "framework/unique_handle.h"
 #include "framework/worker_thread.h"
 
+// Posted to the uninstallers' window when every process of a job whose
+// started process handed over has ended; the first parameter is the job's
+// number.
+constexpr UINT kJobEndedMessage = WM_APP + 2;
+
 class UninstallJobs {
 public:
     // kJobEndedMessage goes to `window` when a job's started process has

@@ -6,20 +6,19 @@
 #include "actions/entry_menu.h"
 #include "actions/launch_uninstaller.h"
 #include "actions/remove_from_list.h"
-#include "actions/view_mode.h"
 #include "framework/center_window.h"
 #include "framework/ui_task.h"
 #include "framework/unique_handle.h"
-#include "framework/window_messages.h"
+#include "framework/version_info.h"
 #include "inventory/file_icons.h"
-#include "inventory/inventory_scan.h"
-#include "inventory/program_list.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "settings/module_paths.h"
 #include "settings/path_macros.h"
-#include "settings/version_info.h"
 #include "settings/view_settings.h"
+#include "views/inventory_scan.h"
+#include "views/program_list.h"
+#include "views/view_mode.h"
 
 namespace {
 
@@ -130,10 +129,7 @@ void MainDialog::SetWindowIcons() {
 void MainDialog::SetUpBanner() {
     HWND bannerWindow = GetDlgItem(Handle(), IDC_BANNER);
     banner_.Attach(bannerWindow);
-    if (HWND page = helpBar_.Create(bannerWindow)) {
-        banner_.AddPage(page);
-        banner_.SetActivePage(0);
-    }
+    if (HWND page = helpBar_.Create(bannerWindow)) banner_.SetPage(page);
 }
 
 void MainDialog::SetUpProgramList() {

@@ -10,13 +10,13 @@
 #include "actions/uninstall_jobs.h"
 #include "app/banner_host.h"
 #include "app/help_bar.h"
+#include "app/skin_start.h"
 #include "controls/caption_label.h"
 #include "controls/dialog_layout.h"
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
-#include "inventory/program_inventory.h"
-#include "settings/skin_start.h"
+#include "views/program_inventory.h"
 
 class MainDialog : public MessageRouter<MainDialog, Dialog> {
 public:

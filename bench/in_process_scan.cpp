@@ -10,9 +10,9 @@
 #include "app/main_dialog.h"
 #include "bench/bench_clock.h"
 #include "bench/window_watch.h"
-#include "inventory/inventory_scan.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
+#include "views/inventory_scan.h"
 
 namespace {
 

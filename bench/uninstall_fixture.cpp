@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "framework/unique_handle.h"
+#include "framework/wow64.h"
 #include "inventory/uninstall_entry.h"
 #include "registry/unique_reg_key.h"
-#include "settings/wow64.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "framework/ui_task.h"
-#include "framework/window_messages.h"
 
 // A handler returns true when it handled the message and set `result`;
 // false sends the message on to the default processing.

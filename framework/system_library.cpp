@@ -1,11 +1,11 @@
 #include "framework/system_library.h"
 
+#include "framework/system_folders.h"
+
 std::string SystemFilePath(const char* fileName) {
-    char folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    // 0 is a failure; a length of MAX_PATH or more is the size the folder would need.
-    if (length == 0 || length >= MAX_PATH) return {};
-    return std::string(folder, length) + "\\" + fileName;
+    const std::string folder = SystemFolder();
+    if (folder.empty()) return {};
+    return folder + "\\" + fileName;
 }
 
 UniqueLibrary LoadSystemLibrary(const char* fileName) {

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "framework/window_messages.h"
-
 namespace {
 // A full queue empties as its thread runs: worth a few more tries.
 constexpr int kPostAttempts = 50;

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+// Posted to a window to run a task on the window's thread.
+constexpr UINT kRunUiTaskMessage = WM_APP + 1;
+
 // False when the window is gone; the task is then dropped unrun.
 bool PostUiTask(HWND window, std::function<void()> task);
 // Runs (and frees) the task that kRunUiTaskMessage carries in `lParam`.

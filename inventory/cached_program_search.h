@@ -17,6 +17,9 @@ public:
     std::string SystemDirectory() const override { return systemDirectory_; }
     std::string WindowsDirectory() const override { return windowsDirectory_; }
     std::string PathVariable() const override { return pathVariable_; }
+    std::string ExpandEnvironment(const std::string& text) const override {
+        return search_.ExpandEnvironment(text);
+    }
     std::string MapPath(const std::string& path) const override { return search_.MapPath(path); }
 
 private:

@@ -48,10 +48,7 @@ bool IsFullyQualified(const std::string& path) {
 // entries are often written quoted), blanks trimmed, trailing separators
 // removed. Empty when the entry is not fully qualified.
 std::string PathEntryFolder(const std::string& entry) {
-    std::string folder;
-    for (char c : entry)
-        if (c != '"') folder += c;
-    folder = TrimChars(folder, kBlanks);
+    std::string folder = TrimChars(RemoveChars(entry, "\""), kBlanks);
     while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
     return IsFullyQualified(folder + "\\") ? folder : std::string();
 }

@@ -17,6 +17,9 @@ public:
     virtual std::string SystemDirectory() const = 0;   // no trailing backslash
     virtual std::string WindowsDirectory() const = 0;  // no trailing backslash
     virtual std::string PathVariable() const = 0;      // the value of PATH
+    // The text with its environment references (%NAME%) replaced as the
+    // system replaces them in a value stored as REG_EXPAND_SZ.
+    virtual std::string ExpandEnvironment(const std::string& text) const = 0;
     // Where a path really leads for the program being started; the identity by default
     // (a 64-bit registration's program under WOW64 maps the system folder to Sysnative).
     virtual std::string MapPath(const std::string& path) const { return path; }

@@ -1,5 +1,7 @@
 #include "inventory/entry_icon.h"
 
+#include "inventory/uninstall_command.h"
+
 IconLocation ResolveEntryIcon(const UninstallEntry& entry,
                               const std::function<std::string(const std::string&)>& expand,
                               const ProgramSearch& search) {
@@ -7,7 +9,7 @@ IconLocation ResolveEntryIcon(const UninstallEntry& entry,
     if (!icon.path.empty()) {
         icon.path = search.MapPath(expand(icon.path));
     } else {
-        icon.path = FindCommandProgram(expand(ValueOf(entry, "UninstallString")), search);
+        icon.path = CommandToRun(entry, search).program;
         icon.index = 0;
     }
     return icon;

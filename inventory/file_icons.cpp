@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "inventory/program_search.h"
+#include "framework/existing_file.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ FileIcons LoadFileIcons(const IconLocation& location) {
     FileIcons icons;
     // Wine's extraction answers a missing file with a stock icon; Windows'
     // does not. Only an existing file has icons here.
-    if (location.path.empty() || !SystemProgramSearch().IsFile(location.path)) return icons;
+    if (location.path.empty() || !IsExistingFile(location.path)) return icons;
     const char* path = location.path.c_str();
     // One call gives both sizes, from the file's own images.
     HICON large = nullptr, small = nullptr;

@@ -33,10 +33,7 @@ bool ParseIndex(const std::string& text, int& index) {
 }  // namespace
 
 IconLocation ParseDisplayIcon(const std::string& text) {
-    std::string unquoted;
-    unquoted.reserve(text.size());
-    for (char c : text)
-        if (c != '"') unquoted += c;
+    std::string unquoted = RemoveChars(text, "\"");
 
     IconLocation location;
     const auto comma = unquoted.rfind(',');

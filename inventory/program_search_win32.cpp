@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include "framework/environment.h"
+#include "framework/existing_file.h"
+#include "framework/system_folders.h"
+#include "framework/wow64.h"
 #include "inventory/program_search.h"
-#include "settings/wow64.h"
 #include "text/ansi_case.h"
 
 namespace {
@@ -10,28 +13,11 @@ constexpr char kSysnative[] = "\\Sysnative";
 // PATH may change between asking for its size and reading it.
 constexpr int kPathReadAttempts = 3;
 
-std::string QueryFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
-    char buffer[MAX_PATH] = {};
-    const UINT length = query(buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
-    std::string folder(buffer, length);
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
 class Win32ProgramSearch : public ProgramSearch {
 public:
-    bool IsFile(const std::string& path) const override {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    }
-    std::string SystemDirectory() const override { return QueryFolder(GetSystemDirectoryA); }
-    // The shared Windows folder: for a program that is not marked as aware of
-    // Terminal Services, GetWindowsDirectoryA names a per-user folder there,
-    // which its user can write to.
-    std::string WindowsDirectory() const override {
-        return QueryFolder(GetSystemWindowsDirectoryA);
-    }
+    bool IsFile(const std::string& path) const override { return IsExistingFile(path); }
+    std::string SystemDirectory() const override { return SystemFolder(); }
+    std::string WindowsDirectory() const override { return SharedWindowsFolder(); }
     std::string PathVariable() const override {
         for (int attempt = 0; attempt < kPathReadAttempts; ++attempt) {
             const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
@@ -44,6 +30,9 @@ public:
             }
         }
         return {};
+    }
+    std::string ExpandEnvironment(const std::string& text) const override {
+        return ExpandEnvironmentReferences(text);
     }
 };
 

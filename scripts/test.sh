@@ -20,6 +20,10 @@ fi
 # shellcheck disable=SC2086  # one file name per word
 clang-format --dry-run --Werror $sources
 
+echo "== Layers: includes and links as ARCHITECTURE.md's table says (at ${SECONDS} s)"
+bash scripts/check-layers.sh
+bash tests/layers/check_layers_test.sh >/dev/null
+
 echo "== Native logic tests (AddressSanitizer, UBSan) (at ${SECONDS} s)"
 cmake -S . -B build/native -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j"$jobs" >/dev/null

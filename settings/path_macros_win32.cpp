@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "framework/system_folders.h"
 #include "framework/system_library.h"
 #include "settings/module_paths.h"
 #include "settings/path_macros.h"
@@ -18,12 +19,8 @@ std::string QueryFolder(Query query) {
 
 class Win32MacroPlatform final : public MacroPlatform {
 public:
-    std::string WindowsDirectory() const override {
-        return QueryFolder([](char* b, DWORD n) { GetWindowsDirectoryA(b, n); });
-    }
-    std::string SystemDirectory() const override {
-        return QueryFolder([](char* b, DWORD n) { GetSystemDirectoryA(b, n); });
-    }
+    std::string WindowsDirectory() const override { return SharedWindowsFolder(); }
+    std::string SystemDirectory() const override { return SystemFolder(); }
     std::string TempDirectory() const override {
         return QueryFolder([](char* b, DWORD n) { GetTempPathA(n, b); });
     }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/skin_engine.h"
 #include "framework/com_ptr.h"
 #include "framework/com_values.h"
-#include "settings/skin_engine.h"
 #include "skin_engine/call_trace.h"
 
 namespace {

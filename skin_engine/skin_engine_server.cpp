@@ -8,10 +8,10 @@
 
 #include <string>
 
+#include "app/skin_engine.h"
 #include "framework/com_class_key.h"
 #include "framework/unique_handle.h"
 #include "registry/unique_reg_key.h"
-#include "settings/skin_engine.h"
 #include "skin_engine/skin_engine_object.h"
 
 namespace {

@@ -7,6 +7,3 @@
 // Lower- and upper-cased copies; the length never changes.
 std::string ToLowerAnsi(std::string text);
 std::string ToUpperAnsi(std::string text);
-
-// True when the byte opens a double-byte character of the code page.
-bool IsAnsiLeadByte(unsigned char byte);

@@ -11,5 +11,3 @@ std::string ToUpperAnsi(std::string text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
-
-bool IsAnsiLeadByte(unsigned char) { return false; }

@@ -53,6 +53,17 @@ std::string TrimChars(const std::string& text, const char* chars, LeadBytePredic
     return first == std::string::npos ? std::string() : text.substr(first, end - first);
 }
 
+std::string RemoveChars(const std::string& text, const char* chars, LeadBytePredicate isLeadByte) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::string::size_type p = 0; p < text.size();) {
+        const std::string::size_type length = CharLength(text, p, isLeadByte);
+        if (!IsOneOf(text, p, length, chars)) kept.append(text, p, length);
+        p += length;
+    }
+    return kept;
+}
+
 void SplitString(const std::string& text, const std::vector<std::string>& delimiters,
                  bool skipEmpty, std::vector<std::string>& pieces, LeadBytePredicate isLeadByte) {
     pieces.clear();

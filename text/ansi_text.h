@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/ansi_case.h"
+#include "text/code_page.h"
 
 // Whether a byte opens a double-byte character; the system's code page by
 // default, another one for tests.
@@ -24,6 +25,9 @@ std::string::size_type FindLastCharOf(const std::string& text, const char* chars
 // The text without the (single-byte) characters `chars` at its start and end.
 std::string TrimChars(const std::string& text, const char* chars,
                       LeadBytePredicate isLeadByte = IsAnsiLeadByte);
+// The text without any of the (single-byte) characters `chars`.
+std::string RemoveChars(const std::string& text, const char* chars,
+                        LeadBytePredicate isLeadByte = IsAnsiLeadByte);
 // Splits the text at every occurrence of any of the delimiters; on pieces
 // starting at the same place the delimiter later in the list wins. The
 // pieces replace what `pieces` held; empty ones are dropped with `skipEmpty`.

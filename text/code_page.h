@@ -10,3 +10,7 @@
 std::string AnsiFromUtf16(const std::u16string& text);
 // The code page's text as UTF-16.
 std::u16string Utf16FromAnsi(const std::string& text);
+
+// True when the byte opens a double-byte character of the code page (never
+// without the platform's tables).
+bool IsAnsiLeadByte(unsigned char byte);

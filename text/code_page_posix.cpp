@@ -33,3 +33,5 @@ std::u16string Utf16FromAnsi(const std::string& text) {
     }
     return wide;
 }
+
+bool IsAnsiLeadByte(unsigned char) { return false; }

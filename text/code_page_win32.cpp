@@ -12,3 +12,5 @@ std::u16string Utf16FromAnsi(const std::string& text) {
     const std::wstring wide = WideFromAnsi(text);
     return std::u16string(wide.begin(), wide.end());
 }
+
+bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }

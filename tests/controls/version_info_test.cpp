@@ -2,7 +2,7 @@
 // program's own (the program's resource script is linked into it), small
 // resource-only libraries built beside it, and files without any.
 
-#include "settings/version_info.h"
+#include "framework/version_info.h"
 
 #include <gtest/gtest.h>
 

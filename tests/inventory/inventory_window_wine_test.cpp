@@ -14,11 +14,11 @@
 
 #include "app/main_dialog.h"
 #include "framework/message_wait.h"
-#include "inventory/inventory_scan.h"
-#include "inventory/program_list.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/uninstall_branch.h"
 #include "tests/wine/wine_test_support.h"
+#include "views/inventory_scan.h"
+#include "views/program_list.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include "inventory/scan_progress_dialog.h"
 #include "resources/resource_ids.h"
+#include "views/scan_progress_dialog.h"
 
 namespace {
 

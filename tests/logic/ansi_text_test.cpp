@@ -47,6 +47,7 @@ TEST(AnsiText, DoubleByteCharactersAreNeverTakenApart) {
     EXPECT_EQ(TrimChars(table, "\\", ShiftJisLeadByte), table);
     EXPECT_EQ(FindLastCharOf("C:\\dir" + table, "\\:", ShiftJisLeadByte), 2u);
     EXPECT_EQ(FindOnCharBoundary(table + "\\", "\\", 0, ShiftJisLeadByte), 2u);
+    EXPECT_EQ(RemoveChars("\\a" + table + "\\", "\\", ShiftJisLeadByte), "a" + table);
     // A lead byte at the very end stands alone.
     EXPECT_EQ(TrimChars("a\x95", " ", ShiftJisLeadByte), "a\x95");
     // Read byte by byte, the same texts split and trim inside the character.

@@ -33,8 +33,9 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
         {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "C:\\Program Files\\Two Words\\un.exe",
          0},
         {"MsiExec.exe /X{1234}", nullptr, "C:\\Windows\\System32\\MsiExec.exe", 0},
-        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "C:\\Windows\\System32\\MsiExec.exe",
-         0},
+        // The command's program as Uninstall would start it: a REG_SZ command
+        // is run as written, so its reference names no file.
+        {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "", 0},
         {"C:\\no\\such.exe", nullptr, "", 0},
         {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0",
          "C:\\Program Files\\App\\app.exe", 0},

@@ -34,6 +34,14 @@ struct FakeProgramSearch final : ProgramSearch {
     std::string SystemDirectory() const override { return system; }
     std::string WindowsDirectory() const override { return windows; }
     std::string PathVariable() const override { return path; }
+    // Knows the one reference the cases use.
+    std::string ExpandEnvironment(const std::string& text) const override {
+        const std::string reference = "%SystemRoot%";
+        const auto at = text.find(reference);
+        return at == std::string::npos ? text
+                                       : text.substr(0, at) + windows +
+                                             ExpandEnvironment(text.substr(at + reference.size()));
+    }
     std::string MapPath(const std::string& file) const override {
         if (mapFrom.empty() || Folded(file.substr(0, mapFrom.size())) != Folded(mapFrom))
             return file;

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/skin_start.h"
 #include "framework/com_class_key.h"
 #include "framework/unique_handle.h"
 #include "registry/unique_reg_key.h"
 #include "settings/module_paths.h"
 #include "settings/path_macros.h"
-#include "settings/skin_start.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/wine/wine_test_support.h"
 

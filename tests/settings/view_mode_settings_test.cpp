@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/view_mode.h"
 #include "settings/view_settings.h"
 #include "tests/settings/settings_test_support.h"
+#include "views/view_mode.h"
 
 namespace {
 

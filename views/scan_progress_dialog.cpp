@@ -1,4 +1,4 @@
-#include "inventory/scan_progress_dialog.h"
+#include "views/scan_progress_dialog.h"
 
 #include <commctrl.h>
 
@@ -6,7 +6,6 @@
 
 #include "framework/center_window.h"
 #include "framework/ui_task.h"
-#include "framework/window_messages.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 

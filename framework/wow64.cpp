@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "settings/wow64.h"
+#include "framework/wow64.h"
 
 #include "framework/system_library.h"
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "inventory/program_inventory.h"
+#include "views/program_inventory.h"
 
 class ScanProgressDialog;
 

@@ -1,4 +1,4 @@
-#include "inventory/program_list.h"
+#include "views/program_list.h"
 
 #include <commctrl.h>
 

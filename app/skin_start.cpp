@@ -1,4 +1,4 @@
-#include "settings/skin_start.h"
+#include "app/skin_start.h"
 
 #include "framework/com_class_key.h"
 #include "framework/com_values.h"

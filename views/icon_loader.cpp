@@ -1,4 +1,4 @@
-#include "inventory/icon_loader.h"
+#include "views/icon_loader.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
+#include "app/skin_engine.h"
 #include "framework/com_ptr.h"
-#include "settings/skin_engine.h"
 
 // Creates the skin engine and hands it the window, the gamma and the skin from
 // ModuleFolder()\common.xml. The caller keeps the engine for the window's

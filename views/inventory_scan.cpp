@@ -1,19 +1,19 @@
-#include "inventory/inventory_scan.h"
+#include "views/inventory_scan.h"
 
 #include <memory>
 #include <vector>
 
 #include "framework/com_apartment.h"
 #include "framework/input_block.h"
+#include "framework/wow64.h"
 #include "inventory/cached_program_search.h"
 #include "inventory/entry_icon.h"
 #include "inventory/program_search.h"
 #include "inventory/registration_reader.h"
-#include "inventory/scan_progress_dialog.h"
 #include "registry/system_key_store.h"
 #include "settings/language_table.h"
 #include "settings/path_macros.h"
-#include "settings/wow64.h"
+#include "views/scan_progress_dialog.h"
 
 namespace {
 

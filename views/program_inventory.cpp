@@ -1,13 +1,13 @@
-#include "inventory/program_inventory.h"
+#include "views/program_inventory.h"
 
 #include <algorithm>
 
 #include "framework/unique_handle.h"
-#include "inventory/program_list.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "settings/language_text.h"
 #include "text/ansi_case.h"
+#include "views/program_list.h"
 
 namespace {
 

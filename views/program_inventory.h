@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "inventory/icon_loader.h"
 #include "inventory/uninstall_entry.h"
+#include "views/icon_loader.h"
 
 class ProgramInventory {
 public:

@@ -1,4 +1,4 @@
-#include "settings/version_info.h"
+#include "framework/version_info.h"
 
 #include <windows.h>
 

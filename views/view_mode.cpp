@@ -1,4 +1,4 @@
-#include "actions/view_mode.h"
+#include "views/view_mode.h"
 
 #include <commctrl.h>
 

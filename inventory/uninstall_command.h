@@ -1,0 +1,21 @@
+#pragma once
+// The command that Uninstall starts for a registration, and the program it
+// runs. The icon of a registration without "DisplayIcon" is that program's,
+// so what the list shows is what would run.
+
+#include <string>
+
+#include "inventory/command_program.h"
+#include "inventory/uninstall_entry.h"
+
+struct UninstallCommand {
+    // The command line as it is started.
+    std::string commandLine;
+    // The program it starts, by full path; empty when none is found.
+    std::string program;
+};
+
+// The entry's "UninstallString", with its environment references expanded
+// when it is stored as REG_EXPAND_SZ (as the system does for such a value,
+// and never otherwise), and the program that line starts (FindCommandProgram).
+UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& search);
