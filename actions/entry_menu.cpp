@@ -25,10 +25,9 @@ void AddItem(HMENU menu, UINT command, const char* key, UINT flags = 0) {
 
 }  // namespace
 
-void ShowEntryMenu(ProgramInventory& inventory, UninstallJobs& jobs) {
-    HWND list = inventory.ProgramList();
-    const bool selected = inventory.SelectedIndex() >= 0;
-    const bool iconView = IsIconView(list);
+void ShowEntryMenu(ProgramList& list, UninstallJobs& jobs) {
+    const bool selected = list.SelectedId().has_value();
+    const bool iconView = IsIconView(list.Window());
     const UINT needsSelection = selected ? 0 : MF_GRAYED;
 
     UniqueMenu view(CreatePopupMenu());
@@ -52,14 +51,14 @@ void ShowEntryMenu(ProgramInventory& inventory, UninstallJobs& jobs) {
     GetCursorPos(&cursor);
     const UINT chosen =
         static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                         cursor.x, cursor.y, 0, inventory.MainWindow(), nullptr));
+                                         cursor.x, cursor.y, 0, list.MainWindow(), nullptr));
     switch (chosen) {
-        case kUninstall: LaunchUninstaller(inventory, jobs); break;
-        case kRemove: RemoveFromList(inventory); break;
-        case kJumpToRegistry: JumpToRegistry(inventory); break;
-        case kRefresh: ScanInventory(inventory); break;
-        case kListView: SetListView(list); break;
-        case kIconView: SetIconView(list); break;
+        case kUninstall: LaunchUninstaller(list, jobs); break;
+        case kRemove: RemoveFromList(list); break;
+        case kJumpToRegistry: JumpToRegistry(list); break;
+        case kRefresh: ScanInventory(list); break;
+        case kListView: SetListView(list.Window()); break;
+        case kIconView: SetIconView(list.Window()); break;
         default: break;
     }
 }

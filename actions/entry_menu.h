@@ -3,8 +3,8 @@
 // list's two views and a rescan.
 
 #include "actions/uninstall_jobs.h"
-#include "views/program_inventory.h"
+#include "views/program_list.h"
 
 // Shows the menu at the pointer, owned by the main window, and runs the
 // chosen command.
-void ShowEntryMenu(ProgramInventory& inventory, UninstallJobs& jobs);
+void ShowEntryMenu(ProgramList& list, UninstallJobs& jobs);

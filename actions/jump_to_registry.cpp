@@ -5,11 +5,11 @@
 #include "framework/wow64.h"
 #include "text/code_page.h"
 
-void JumpToRegistry(const ProgramInventory& inventory) {
-    const UninstallEntry* entry = inventory.SelectedEntry();
+void JumpToRegistry(const ProgramList& list) {
+    const UninstallEntry* entry = list.SelectedEntry();
     if (!entry) return;
     const std::string path =
         EditorKeyPath(entry->source, RunningUnderWow64(), AnsiFromUtf16(entry->keyName));
-    const InputBlock block(inventory.MainWindow());
+    const InputBlock block(list.MainWindow());
     OpenRegistryEditorAt(path, "");
 }

@@ -8,14 +8,13 @@
 #include "settings/language_table.h"
 #include "views/inventory_scan.h"
 
-void LaunchUninstaller(ProgramInventory& inventory, UninstallJobs& jobs) {
-    HWND mainWindow = inventory.MainWindow();
-    if (inventory.SelectedIndex() < 0) {
+void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
+    HWND mainWindow = list.MainWindow();
+    const UninstallEntry* selected = list.SelectedEntry();
+    if (!selected) {
         ShowNotice(mainWindow, GetText("_NoItemBeSelected"));
         return;
     }
-    const UninstallEntry* selected = inventory.SelectedEntry();
-    if (!selected) return;
     // A copy: the rescan below rebuilds the entries.
     const UninstallEntry entry = *selected;
     // A 64-bit program's files are where a 64-bit program sees them.
@@ -37,6 +36,6 @@ void LaunchUninstaller(ProgramInventory& inventory, UninstallJobs& jobs) {
         ShowNotice(mainWindow,
                    GetText("_UninstallFailed") + "\r\n\r\n" + ValueOf(entry, "UninstallString"));
     }
-    ScanInventory(inventory);
+    ScanInventory(list);
     ShowWindow(mainWindow, SW_RESTORE);
 }

@@ -2,7 +2,7 @@
 // Runs the selected program's own uninstaller and rescans when it has ended.
 
 #include "actions/uninstall_jobs.h"
-#include "views/program_inventory.h"
+#include "views/program_list.h"
 
 // Starts the selected entry's uninstall command (its environment references
 // expanded when it is stored as REG_EXPAND_SZ), waits for it with the main
@@ -10,4 +10,4 @@
 // The command's program is found as the platform finds it, but never in this
 // program's folder or the current directory; a command that cannot be
 // started is reported, and the rescan still runs.
-void LaunchUninstaller(ProgramInventory& inventory, UninstallJobs& jobs);
+void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs);

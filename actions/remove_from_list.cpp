@@ -5,7 +5,6 @@
 #include "registry/system_key_store.h"
 #include "settings/language_table.h"
 #include "settings/language_text.h"
-#include "views/program_list.h"
 
 namespace {
 
@@ -19,24 +18,25 @@ RegistryStatus DeleteRegistration(const UninstallEntry& entry) {
 
 }  // namespace
 
-void RemoveFromList(ProgramInventory& inventory) {
-    HWND mainWindow = inventory.MainWindow();
-    const int index = inventory.SelectedIndex();
-    if (index < 0) {
+void RemoveFromList(ProgramList& list) {
+    HWND mainWindow = list.MainWindow();
+    const std::optional<EntryId> id = list.SelectedId();
+    const UninstallEntry* entry = list.SelectedEntry();
+    if (!id || !entry) {
         ShowNotice(mainWindow, GetText("_NoItemBeSelected"));
         return;
     }
     const std::string question =
-        FormatText(GetText("_ConfirmRemove"), ItemText(inventory.ProgramList(), index));
+        FormatText(GetText("_ConfirmRemove"), ValueOf(*entry, "DisplayName"));
     if (!AskOkCancel(mainWindow, question)) return;
 
     // The list may have changed while the question was open.
-    const UninstallEntry* entry = inventory.SelectedEntry();
-    if (!entry || inventory.SelectedIndex() != index) return;
+    entry = list.SelectedEntry();
+    if (!entry || list.SelectedId() != id) return;
     const RegistryStatus status = DeleteRegistration(*entry);
     if (status != kRegistryOk && status != kRegistryNotFound) {
         ShowNotice(mainWindow, GetText("_RemoveFailed"));
         return;
     }
-    inventory.Remove(index);
+    list.Remove(*id);
 }

@@ -10,14 +10,14 @@
 #include "framework/ui_task.h"
 #include "framework/unique_handle.h"
 #include "framework/version_info.h"
-#include "inventory/file_icons.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
+#include "settings/language_text.h"
 #include "settings/module_paths.h"
 #include "settings/path_macros.h"
 #include "settings/view_settings.h"
 #include "views/inventory_scan.h"
-#include "views/program_list.h"
+#include "views/list_view.h"
 #include "views/view_mode.h"
 
 namespace {
@@ -103,12 +103,12 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     ShowEntryDetails();
 
     jobs_ = std::make_unique<UninstallJobs>(window);
-    ScanInventory(inventory_);
-    if (ItemCount(ProgramList()) > 0) SelectItem(ProgramList(), 0);
+    ScanInventory(programs_);
+    if (programs_.ShownCount() > 0) SelectItem(ProgramListWindow(), 0);
     if (LoadIconViewSetting())
-        SetIconView(ProgramList());
+        SetIconView(ProgramListWindow());
     else
-        SetListView(ProgramList());
+        SetListView(ProgramListWindow());
     result = TRUE;  // the dialog manager focuses the first tab stop
     return true;
 }
@@ -133,10 +133,20 @@ void MainDialog::SetUpBanner() {
 }
 
 void MainDialog::SetUpProgramList() {
-    inventory_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST));
+    programs_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST));
+    programs_.SetChangeListener([this] { OnProgramsChanged(); });
+    programs_.SetIconListener([this] {
+        if (const UninstallEntry* selected = programs_.SelectedEntry()) ShowDetailsIcon(*selected);
+    });
+}
+
+void MainDialog::OnProgramsChanged() {
+    const std::string totals =
+        FormatText(GetText("_TotalTextFormat"), static_cast<long>(programs_.ShownCount()));
+    SetDlgItemTextA(Handle(), IDC_HINT_LABEL, totals.c_str());
     // The details follow the entry selected after a rescan or a removal, and
     // empty when there is none.
-    inventory_.SetChangeListener([this] { ShowEntryDetails(); });
+    ShowEntryDetails();
 }
 
 void MainDialog::SetUpDetailsList() {
@@ -154,6 +164,13 @@ void MainDialog::SetDetailsIcon(HICON icon) {
         DestroyIcon(previous);
 }
 
+// The entry's icon as the list shows it; the default icon until it has come.
+void MainDialog::ShowDetailsIcon(const UninstallEntry& entry) {
+    UniqueIcon icon = programs_.LargeIconOf(entry);
+    SetDetailsIcon(icon ? icon.release()
+                        : LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)));
+}
+
 void MainDialog::ClearDetails() {
     SetDetailsIcon(nullptr);
     SetDlgItemTextA(Handle(), IDC_DETAILS_CAPTION, "");
@@ -161,7 +178,7 @@ void MainDialog::ClearDetails() {
 }
 
 void MainDialog::ShowEntryDetails() {
-    const UninstallEntry* selected = inventory_.SelectedEntry();
+    const UninstallEntry* selected = programs_.SelectedEntry();
     if (!selected) {
         ClearDetails();
         return;
@@ -169,10 +186,7 @@ void MainDialog::ShowEntryDetails() {
     // A copy: filling the list must not depend on the entry staying in place.
     const UninstallEntry entry = *selected;
 
-    // The same icon as the program list's, found the same way.
-    FileIcons icons = LoadFileIcons(entry.icon);
-    SetDetailsIcon(icons ? icons.large.release()
-                         : LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)));
+    ShowDetailsIcon(entry);
 
     SetDlgItemTextA(Handle(), IDC_DETAILS_CAPTION, ValueOf(entry, "DisplayName").c_str());
 
@@ -198,7 +212,7 @@ void MainDialog::ShowEntryDetails() {
 }
 
 void MainDialog::UpdateUninstallButton() {
-    EnableWindow(GetDlgItem(Handle(), IDC_UNINSTALL), inventory_.SelectedIndex() >= 0);
+    EnableWindow(GetDlgItem(Handle(), IDC_UNINSTALL), programs_.SelectedId().has_value());
 }
 
 void MainDialog::RunEntryAction(const std::function<void()>& action) {
@@ -210,7 +224,7 @@ void MainDialog::RunEntryAction(const std::function<void()>& action) {
         Close();
     } else if (rescanRequested_) {
         rescanRequested_ = false;
-        RunEntryAction([this] { ScanInventory(inventory_); });
+        RunEntryAction([this] { ScanInventory(programs_); });
     }
 }
 
@@ -228,10 +242,8 @@ void MainDialog::Close() {
 bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     switch (LOWORD(wParam)) {
         case IDCANCEL: Close(); break;
-        case IDC_UNINSTALL:
-            RunEntryAction([this] { LaunchUninstaller(inventory_, *jobs_); });
-            break;
-        case IDC_REMOVE_FROM_LIST: RunEntryAction([this] { RemoveFromList(inventory_); }); break;
+        case IDC_UNINSTALL: RunEntryAction([this] { LaunchUninstaller(programs_, *jobs_); }); break;
+        case IDC_REMOVE_FROM_LIST: RunEntryAction([this] { RemoveFromList(programs_); }); break;
         default: return false;
     }
     result = 0;
@@ -240,6 +252,7 @@ bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
 
 bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
     const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (programs_.OnNotify(header, result)) return true;
     if (header.idFrom != IDC_PROGRAM_LIST) return false;
     switch (header.code) {
         case LVN_ITEMCHANGED:
@@ -248,7 +261,7 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
                 UpdateUninstallButton();
             }
             break;
-        case NM_RCLICK: RunEntryAction([this] { ShowEntryMenu(inventory_, *jobs_); }); break;
+        case NM_RCLICK: RunEntryAction([this] { ShowEntryMenu(programs_, *jobs_); }); break;
         default: return false;
     }
     result = 0;
@@ -257,7 +270,7 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
 
 // The list still exists here, so its view can be recorded.
 bool MainDialog::OnDestroy(WPARAM, LPARAM, LRESULT&) {
-    SaveIconViewSetting(IsIconView(ProgramList()));
+    SaveIconViewSetting(IsIconView(ProgramListWindow()));
     return false;
 }
 
@@ -279,7 +292,7 @@ bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
     if (actionsRunning_ > 0)
         rescanRequested_ = true;
     else
-        RunEntryAction([this] { ScanInventory(inventory_); });
+        RunEntryAction([this] { ScanInventory(programs_); });
     result = 0;
     return true;
 }

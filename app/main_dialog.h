@@ -16,7 +16,7 @@
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
-#include "views/program_inventory.h"
+#include "views/program_list.h"
 
 class MainDialog : public MessageRouter<MainDialog, Dialog> {
 public:
@@ -27,8 +27,8 @@ public:
     MainDialog();
     ~MainDialog() override;
 
-    HWND ProgramList() const { return inventory_.ProgramList(); }
-    ProgramInventory& Inventory() { return inventory_; }
+    HWND ProgramListWindow() const { return programs_.Window(); }
+    ProgramList& Programs() { return programs_; }
     // Fills the details area from the selected entry, or clears it.
     void ShowEntryDetails();
 
@@ -51,6 +51,10 @@ private:
     void SetUpProgramList();
     void SetUpDetailsList();
     void SetDetailsIcon(HICON icon);
+    void ShowDetailsIcon(const UninstallEntry& entry);
+    // The list changed (a scan ended, a program was removed): the totals
+    // line and the details follow.
+    void OnProgramsChanged();
     void ClearDetails();
     void UpdateUninstallButton();
     // Runs an action on the entries. Requests that arrive meanwhile (a close,
@@ -68,7 +72,7 @@ private:
     CaptionLabel captionLabel_;
     BannerHost banner_;
     HelpBar helpBar_;
-    ProgramInventory inventory_;
+    ProgramList programs_;
     std::unique_ptr<UninstallJobs> jobs_;
     int actionsRunning_ = 0;
     bool closeRequested_ = false;

@@ -28,7 +28,7 @@ class BenchDialog : public MainDialog {};
 // may return before the scan ends, as long as the old list is no longer
 // complete or a progress dialog is open by then: the wait that follows ends
 // when the list holds every listed entry again and no progress dialog is open.
-void StartRefresh(BenchDialog& dialog) { ScanInventory(dialog.Inventory()); }
+void StartRefresh(BenchDialog& dialog) { ScanInventory(dialog.Programs()); }
 
 void DispatchPending(HWND dialog) {
     MSG message;
@@ -68,7 +68,7 @@ int ImageCount(HWND list, int which) {
 // The list is ready before its icons: they are loaded afterwards, in the
 // background. The image lists are counted once every icon has come.
 void WaitForIcons(BenchDialog& dialog) {
-    while (dialog.Inventory().LoadingIcons()) Settle(dialog.Handle());
+    while (dialog.Programs().LoadingIcons()) Settle(dialog.Handle());
     Settle(dialog.Handle());
 }
 
@@ -98,7 +98,7 @@ int MeasureInProcessScans(int expected, const std::string& languageFile) {
     const double first = Now() - start;
     WaitForIcons(dialog);
     std::fprintf(stderr, "first scan's icons all shown after %.3f s\n", Now() - start);
-    Report("first", first, dialog.ProgramList());
+    Report("first", first, dialog.ProgramListWindow());
 
     ShowWindow(dialog.Handle(), SW_SHOW);
     UpdateWindow(dialog.Handle());
@@ -109,7 +109,7 @@ int MeasureInProcessScans(int expected, const std::string& languageFile) {
     WaitForScan(watch, dialog.Handle(), expected);
     const double refresh = Now() - start;
     WaitForIcons(dialog);
-    Report("refresh", refresh, dialog.ProgramList());
+    Report("refresh", refresh, dialog.ProgramListWindow());
 
     DestroyWindow(dialog.Handle());
     DispatchPending(nullptr);

@@ -27,13 +27,17 @@ IconLoader::~IconLoader() {
     deliver_.reset();
 }
 
-void IconLoader::Load(std::vector<IconLocation> locations) {
+void IconLoader::Request(const std::vector<IconLocation>& locations) {
     if (locations.empty()) return;
     bool start = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
-        queue_.insert(queue_.end(), locations.begin(), locations.end());
+        queue_.insert(queue_.begin(), locations.begin(), locations.end());
+        while (queue_.size() > kMostWaiting) {
+            givenUp_.push_back(std::move(queue_.back()));
+            queue_.pop_back();
+        }
         start = !running_;
         running_ = true;
     }
@@ -58,6 +62,8 @@ void IconLoader::Run() {
         bool empty = false;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
+            for (IconLocation& givenUp : givenUp_) batch.push_back({std::move(givenUp), {}, false});
+            givenUp_.clear();
             empty = queue_.empty() || stopping_;
             if (!empty) {
                 location = std::move(queue_.front());
@@ -69,7 +75,7 @@ void IconLoader::Run() {
             // for the loader finds every icon handed over.
             const bool delivered = Deliver(batch);
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (!delivered || queue_.empty() || stopping_) {
+            if (!delivered || (queue_.empty() && givenUp_.empty()) || stopping_) {
                 running_ = false;
                 return;
             }
@@ -77,7 +83,7 @@ void IconLoader::Run() {
             continue;
         }
         FileIcons icons = LoadFileIcons(location);
-        batch.push_back({std::move(location), std::move(icons)});
+        batch.push_back({std::move(location), std::move(icons), true});
         if (batch.size() >= kBatchIcons || GetTickCount() - batchStart >= kBatchMilliseconds) {
             Deliver(batch);
             batchStart = GetTickCount();

@@ -30,8 +30,8 @@ constexpr unsigned kRegistryReaders = 3;
 // Collects entries and hands them over in batches.
 class EntryBatcher {
 public:
-    EntryBatcher(ProgramInventory& inventory, ScanProgressDialog& dialog)
-        : inventory_(inventory), dialog_(dialog), started_(GetTickCount()) {}
+    EntryBatcher(ProgramList& list, ScanProgressDialog& dialog)
+        : list_(list), dialog_(dialog), started_(GetTickCount()) {}
 
     void Add(UninstallEntry&& entry, std::size_t done) {
         entries_.push_back(std::move(entry));
@@ -44,17 +44,17 @@ public:
         auto batch = std::make_shared<std::vector<UninstallEntry>>(std::move(entries_));
         entries_.clear();
         started_ = GetTickCount();
-        ProgramInventory& inventory = inventory_;
+        ProgramList& list = list_;
         ScanProgressDialog& dialog = dialog_;
         const std::size_t done = done_;
-        dialog_.Post([&inventory, &dialog, batch, done] {
-            inventory.AddScanned(std::move(*batch));
+        dialog_.Post([&list, &dialog, batch, done] {
+            list.AddScanned(std::move(*batch));
             dialog.SetProgressPosition(done);
         });
     }
 
 private:
-    ProgramInventory& inventory_;
+    ProgramList& list_;
     ScanProgressDialog& dialog_;
     std::vector<UninstallEntry> entries_;
     std::size_t done_ = 0;
@@ -63,13 +63,13 @@ private:
 
 }  // namespace
 
-void ScanInventory(ProgramInventory& inventory) {
+void ScanInventory(ProgramList& list) {
     // The owner is the window the user was working in; the main window, even
     // when it is not that one (minimised for an uninstaller), takes no input.
     HWND owner = GetActiveWindow();
-    const InputBlock block(inventory.MainWindow());
-    ScanProgressDialog dialog(PrepareScanDialog, [&inventory](ScanProgressDialog& progress) {
-        ReadInventory(inventory, progress);
+    const InputBlock block(list.MainWindow());
+    ScanProgressDialog dialog(PrepareScanDialog, [&list](ScanProgressDialog& progress) {
+        ReadInventory(list, progress);
     });
     dialog.Run(owner);
 }
@@ -83,21 +83,21 @@ void PrepareScanDialog(ScanProgressDialog& dialog) {
     ShowWindow(stop, SW_HIDE);
 }
 
-void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog) {
+void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
     const ComApartment com;
     const bool wow64 = RunningUnderWow64();
     const PathExpander expander(SystemMacroPlatform());
     const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
     const CachedProgramSearch search(SystemProgramSearch());
     const CachedProgramSearch nativeSearch(NativeProgramSearch());
-    EntryBatcher batcher(inventory, dialog);
+    EntryBatcher batcher(list, dialog);
 
     ReadRegistrations(SystemKeyStore(), UninstallSources(wow64),
                       {[&](std::size_t total) {
-                           dialog.Post([&inventory, &dialog, total] {
+                           dialog.Post([&list, &dialog, total] {
                                dialog.SetProgressRange(total);
                                dialog.SetProgressPosition(0);
-                               inventory.BeginScan();
+                               list.BeginScan();
                            });
                        },
                        [&](UninstallEntry&& entry, std::size_t done) {
@@ -112,8 +112,8 @@ void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog) {
                       kRegistryReaders);
     batcher.Flush();
 
-    dialog.Post([&inventory, &dialog] {
-        inventory.EndScan();
+    dialog.Post([&list, &dialog] {
+        list.EndScan();
         dialog.FillProgress();
         dialog.SetStatusText(GetText("_thdcompleted"));
     });

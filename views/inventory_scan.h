@@ -5,15 +5,15 @@
 
 #include <windows.h>
 
-#include "views/program_inventory.h"
+#include "views/program_list.h"
 
 class ScanProgressDialog;
 
 // Shows the progress dialog, owned by the thread's active window, and returns
 // when the scan has ended. The main window takes no input meanwhile.
-void ScanInventory(ProgramInventory& inventory);
+void ScanInventory(ProgramList& list);
 
 // The progress dialog's texts, set while it initialises.
 void PrepareScanDialog(ScanProgressDialog& dialog);
 // The worker's part: reads the registrations and posts them to the dialog.
-void ReadInventory(ProgramInventory& inventory, ScanProgressDialog& dialog);
+void ReadInventory(ProgramList& list, ScanProgressDialog& dialog);

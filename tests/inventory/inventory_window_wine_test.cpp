@@ -1,6 +1,7 @@
 // The real main window in this process, over Wine's registry: after a first
 // scan and after rescans, its program list, image lists and details agree with
-// the registrations, and a rescan adds only icons it has not seen.
+// the registrations; icons load as items come into view, and the images held
+// follow what the window shows, not how many programs there are.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,9 +21,12 @@
 #include "tests/e2e/uninstall_branch.h"
 #include "tests/wine/wine_test_support.h"
 #include "views/inventory_scan.h"
-#include "views/program_list.h"
+#include "views/list_view.h"
 
 namespace {
+
+// The default icon's image in both image lists.
+constexpr int kDefaultImage = 0;
 
 std::string WindowsFile(const char* name) {
     char windows[MAX_PATH] = {};
@@ -104,25 +110,33 @@ protected:
         ASSERT_TRUE(WriteUninstallKey(r.key, values));
     }
 
-    // Creates the main window, which scans while it initialises, and waits
-    // for its icons.
+    // Creates the main window, which scans while it initialises, shows it
+    // and waits for the icons of the items in view.
     void Open() {
         dialog_ = std::make_unique<MainDialog>();
         ASSERT_NE(dialog_->CreateModeless(IDD_MAIN_DIALOG, nullptr), nullptr);
-        list_ = dialog_->ProgramList();
+        list_ = dialog_->ProgramListWindow();
+        ShowWindow(dialog_->Handle(), SW_SHOWNOACTIVATE);
         WaitForIcons();
     }
 
     void Rescan() {
-        ScanInventory(dialog_->Inventory());
+        ScanInventory(dialog_->Programs());
         WaitForIcons();
     }
 
+    // Until the items in view have asked for their icons and every icon
+    // asked for has come and been drawn.
     void WaitForIcons() {
-        for (int i = 0; i < 500 && dialog_->Inventory().LoadingIcons(); ++i)
+        UpdateWindow(list_);
+        for (int i = 0; i < 500; ++i) {
             PausePumpingMessages(20);
-        ASSERT_FALSE(dialog_->Inventory().LoadingIcons());
-        PausePumpingMessages(50);  // the last batch's task
+            if (!dialog_->Programs().LoadingIcons()) {
+                UpdateWindow(list_);
+                if (!dialog_->Programs().LoadingIcons()) break;
+            }
+        }
+        ASSERT_FALSE(dialog_->Programs().LoadingIcons());
     }
 
     std::vector<std::string> ItemTexts() const {
@@ -168,16 +182,15 @@ TEST_F(InventoryWindow, ListImagesAndDetailsAgreeWithTheRegistry) {
     // share one, the missing file shows the default icon.
     const std::map<std::string, int> images = ImagesByName();
     EXPECT_EQ(images.at("Notepad one"), images.at("Notepad two"));
-    EXPECT_EQ(images.at("Missing icon"), kDefaultIconIndex);
+    EXPECT_EQ(images.at("Missing icon"), kDefaultImage);
     std::set<int> distinct;
     for (const auto& [name, image] : images)
         if (name != "Missing icon") {
-            EXPECT_NE(image, kDefaultIconIndex) << name;
+            EXPECT_NE(image, kDefaultImage) << name;
             distinct.insert(image);
         }
     EXPECT_EQ(distinct.size(), 5u);
-    EXPECT_EQ(ImageCount(LVSIL_NORMAL), 6);
-    EXPECT_EQ(ImageCount(LVSIL_SMALL), 6);
+    EXPECT_EQ(ImageCount(LVSIL_NORMAL), ImageCount(LVSIL_SMALL));
 
     // The details of an item are its registration's string values, in byte
     // order of their names, with its icon.
@@ -194,7 +207,7 @@ TEST_F(InventoryWindow, ListImagesAndDetailsAgreeWithTheRegistry) {
     EXPECT_NE(SendDlgItemMessageA(dialog_->Handle(), IDC_DETAILS_ICON, STM_GETICON, 0, 0), 0);
 }
 
-TEST_F(InventoryWindow, RescansFollowTheRegistryAndAddOnlyNewIcons) {
+TEST_F(InventoryWindow, RescansFollowTheRegistryAndLoadOnlyNewIcons) {
     for (const Registration& r : Registrations()) Write(r);
     Open();
     const std::map<std::string, int> first = ImagesByName();
@@ -218,10 +231,11 @@ TEST_F(InventoryWindow, RescansFollowTheRegistryAndAddOnlyNewIcons) {
     std::vector<std::string> names;
     for (const Registration& r : now) names.push_back(r.displayName);
     EXPECT_EQ(ItemTexts(), names);
-    EXPECT_EQ(ImageCount(LVSIL_NORMAL), images + 1);
-    EXPECT_EQ(ImageCount(LVSIL_SMALL), images + 1);
+    EXPECT_EQ(ImageCount(LVSIL_NORMAL), images);
+    EXPECT_EQ(ImageCount(LVSIL_SMALL), images);
     const std::map<std::string, int> after = ImagesByName();
-    EXPECT_EQ(after.at("Newcomer"), images);
+    EXPECT_NE(after.at("Newcomer"), kDefaultImage);
+    for (const auto& [name, image] : first) EXPECT_NE(after.at("Newcomer"), image) << name;
     for (const auto& [name, image] : after) {
         if (name != "Newcomer") {
             EXPECT_EQ(image, first.at(name)) << name;
@@ -230,6 +244,43 @@ TEST_F(InventoryWindow, RescansFollowTheRegistryAndAddOnlyNewIcons) {
     EXPECT_EQ(SelectedItem(list_), 3);
     // The details follow the entry now at that index.
     EXPECT_EQ(DetailsValue("DisplayName"), now[3].displayName);
+}
+
+// Many programs, each with an icon file of its own, seen page by page: the
+// items in view show their own icons, no two sources share an image, and the
+// image lists keep the size a few pages need, however many programs there are.
+TEST_F(InventoryWindow, ImagesFollowTheItemsInViewNotTheProgramCount) {
+    constexpr int kPrograms = 700;
+    const std::string icon = FixturePath("..\\..\\resources\\help.ico");
+    for (int i = 0; i < kPrograms; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "P%04d", i);
+        const std::string file = vendor_->File(std::string(key) + ".ico");
+        ASSERT_TRUE(CopyFileA(icon.c_str(), file.c_str(), FALSE));
+        ASSERT_TRUE(WriteUninstallKey(
+            key, {StringValue("DisplayName", key), StringValue("UninstallString", "un.exe"),
+                  StringValue("DisplayIcon", file)}));
+    }
+    Open();
+    const int images = ImageCount(LVSIL_NORMAL);
+    EXPECT_LT(images, kPrograms / 2);
+
+    const int page = static_cast<int>(SendMessageA(list_, LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(page, 0);
+    for (int item = 0; item < kPrograms; item += page) {
+        SelectItem(list_, std::min(item + page - 1, kPrograms - 1));
+        WaitForIcons();
+    }
+    // The last page: every item in view shows an image of its own.
+    const int top = static_cast<int>(SendMessageA(list_, LVM_GETTOPINDEX, 0, 0));
+    std::set<int> shown;
+    for (int item = top; item < std::min(top + page, kPrograms); ++item) {
+        const int image = ItemImage(list_, item);
+        EXPECT_NE(image, kDefaultImage) << item;
+        EXPECT_TRUE(shown.insert(image).second) << "item " << item << " shares image " << image;
+    }
+    EXPECT_EQ(ImageCount(LVSIL_NORMAL), images);
+    EXPECT_EQ(ImageCount(LVSIL_SMALL), images);
 }
 
 }  // namespace
