@@ -1,21 +1,23 @@
 #include "app/main_dialog.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
+#include "actions/copy_program.h"
 #include "actions/entry_menu.h"
 #include "actions/launch_uninstaller.h"
 #include "actions/remove_from_list.h"
+#include "app/skin_start.h"
+#include "app/window_placement.h"
 #include "framework/center_window.h"
-#include "framework/ui_task.h"
 #include "framework/unique_handle.h"
 #include "framework/version_info.h"
+#include "framework/window_text.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "settings/language_text.h"
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 #include "settings/view_settings.h"
+#include "text/wide_text.h"
 #include "views/inventory_scan.h"
 #include "views/list_view.h"
 #include "views/view_mode.h"
@@ -23,26 +25,26 @@
 namespace {
 
 constexpr COLORREF kHintColour = RGB(180, 70, 0);
-constexpr int kInitialColumnWidth = 100;
-constexpr DWORD kDetailsExtendedStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+// The exit code after the user closed the window; every early exit is 0.
+constexpr int kExitAfterClose = 2;
 
-void InsertColumn(HWND list, int index, const std::string& heading) {
-    LVCOLUMNA column = {};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = kInitialColumnWidth;
-    std::string text = heading;
-    column.pszText = text.data();
-    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+ListViewMode ModeOf(SavedView view) {
+    switch (view) {
+        case SavedView::kIcons: return ListViewMode::kIcons;
+        case SavedView::kDetails: return ListViewMode::kDetails;
+        default: return ListViewMode::kList;
+    }
 }
 
-void SetItemText(HWND list, int item, int column, const std::string& text) {
-    std::string copy = text;
-    LVITEMA cell = {};
-    cell.iSubItem = column;
-    cell.pszText = copy.data();
-    SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&cell));
+SavedView SavedOf(ListViewMode mode) {
+    switch (mode) {
+        case ListViewMode::kIcons: return SavedView::kIcons;
+        case ListViewMode::kDetails: return SavedView::kDetails;
+        default: return SavedView::kList;
+    }
 }
+
+bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -50,6 +52,7 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_INITDIALOG, &MainDialog::OnInitDialog},
     {WM_COMMAND, &MainDialog::OnCommand},
     {WM_NOTIFY, &MainDialog::OnNotify},
+    {WM_CONTEXTMENU, &MainDialog::OnContextMenu},
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
@@ -59,6 +62,7 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
 
 const ResizeMapEntry MainDialog::kResizeMap[] = {
     {IDC_BANNER, kSizeX},
+    {IDC_SEARCH_BOX, kMoveX},
     {IDC_PROGRAM_LIST, kSizeX | kSizeY},
     {IDC_HINT_LABEL, kMoveY},
     {IDC_UNINSTALL, kMoveX | kMoveY},
@@ -76,9 +80,14 @@ MainDialog::~MainDialog() = default;
 int MainDialog::Run(int showCommand) {
     MessageLoop loop;
     MainDialog dialog;
+    dialog.showCommand_ = showCommand;
     if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr, &loop)) return 0;
-    ShowWindow(dialog.Handle(), showCommand);
-    return loop.Run();
+    // After the dialog's own keyboard handling, so that it comes first.
+    loop.AddFilter(&dialog.shortcuts_);
+    ShowWindow(dialog.Handle(), dialog.showCommand_);
+    const int exitCode = loop.Run();
+    loop.RemoveFilter(&dialog.shortcuts_);
+    return exitCode;
 }
 
 bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
@@ -87,6 +96,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     CenterWindow(window);
     SetWindowIcons();
     LanguageTable::Instance().TranslateWindow(window);
+    // The template's size is the smallest the window can be made.
     layout_.Record(window, kResizeMap, true);
 
     const std::string module = ModuleFilePath();
@@ -97,19 +107,26 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     hintLabel_.Attach(GetDlgItem(window, IDC_HINT_LABEL));
     hintLabel_.textColor = kHintColour;
     captionLabel_.Attach(GetDlgItem(window, IDC_DETAILS_CAPTION));
-    SetUpProgramList();
-    SetUpDetailsList();
-    detailsIcon_ = GetDlgItem(window, IDC_DETAILS_ICON);
+    SetUpSearchBox();
+    const ViewSettings settings = LoadViewSettings();
+    SetUpProgramList(settings);
+    details_.Attach(window);
     ShowEntryDetails();
 
     jobs_ = std::make_unique<UninstallJobs>(window);
     ScanInventory(programs_);
-    if (programs_.ShownCount() > 0) SelectItem(ProgramListWindow(), 0);
-    if (LoadIconViewSetting())
-        SetIconView(ProgramListWindow());
-    else
-        SetListView(ProgramListWindow());
-    result = TRUE;  // the dialog manager focuses the first tab stop
+    if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
+    programs_.SetViewMode(ModeOf(settings.view));
+    if (settings.window) {
+        RECT initial = {};
+        GetWindowRect(window, &initial);
+        const SIZE minimum = {initial.right - initial.left, initial.bottom - initial.top};
+        showCommand_ = RestorePlacement(window, *settings.window, minimum, showCommand_);
+    }
+    // The list has the focus first, so that the arrow keys and typing a
+    // name's start reach it at once.
+    SetFocus(ProgramListWindow());
+    result = FALSE;
     return true;
 }
 
@@ -132,87 +149,77 @@ void MainDialog::SetUpBanner() {
     if (HWND page = helpBar_.Create(bannerWindow)) banner_.SetPage(page);
 }
 
-void MainDialog::SetUpProgramList() {
-    programs_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST));
+HWND MainDialog::SearchBox() const { return GetDlgItem(Handle(), IDC_SEARCH_BOX); }
+
+void MainDialog::SetUpSearchBox() {
+    // The hint shown while the box is empty; the control takes it as wide text.
+    const std::wstring cue = WideFromAnsi(GetText("_SearchCue"));
+    SendMessageW(SearchBox(), EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(cue.c_str()));
+}
+
+void MainDialog::SetUpProgramList(const ViewSettings& settings) {
+    programs_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST), settings.columnWidths);
+    programs_.SetShowSystemComponents(settings.showSystemComponents);
+    if (settings.sort && settings.sort->column >= 0 && settings.sort->column < kColumnCount)
+        programs_.SetOrder(
+            SortOrder{static_cast<Column>(settings.sort->column), settings.sort->descending});
     programs_.SetChangeListener([this] { OnProgramsChanged(); });
-    programs_.SetIconListener([this] {
-        if (const UninstallEntry* selected = programs_.SelectedEntry()) ShowDetailsIcon(*selected);
-    });
+    programs_.SetIconListener([this] { ShowSelectedIcon(); });
+}
+
+void MainDialog::SaveSettings() const {
+    ViewSettings settings;
+    settings.view = SavedOf(ViewModeOf(ProgramListWindow()));
+    if (const auto& order = programs_.Order())
+        settings.sort = SavedSort{static_cast<int>(order->column), order->descending};
+    settings.columnWidths = programs_.ColumnWidths();
+    settings.showSystemComponents = programs_.ShowSystemComponents();
+    settings.window = CurrentPlacement(Handle());
+    SaveViewSettings(settings);
 }
 
 void MainDialog::OnProgramsChanged() {
+    const long shown = programs_.ShownCount();
     const std::string totals =
-        FormatText(GetText("_TotalTextFormat"), static_cast<long>(programs_.ShownCount()));
+        programs_.Search().empty()
+            ? FormatText(GetText("_TotalTextFormat"), shown)
+            : FormatText(GetText("_ShowingFormat"),
+                         std::vector<FormatArgument>{shown, long{programs_.TotalCount()}});
     SetDlgItemTextA(Handle(), IDC_HINT_LABEL, totals.c_str());
-    // The details follow the entry selected after a rescan or a removal, and
-    // empty when there is none.
+    // The details follow the entry selected now, and empty when there is none.
     ShowEntryDetails();
-}
-
-void MainDialog::SetUpDetailsList() {
-    detailsList_ = GetDlgItem(Handle(), IDC_DETAILS_LIST);
-    InsertColumn(detailsList_, 0, GetText("_PropListCol_Name"));
-    InsertColumn(detailsList_, 1, GetText("_PropListCol_Value"));
-    SendMessageA(detailsList_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kDetailsExtendedStyle);
-}
-
-void MainDialog::SetDetailsIcon(HICON icon) {
-    const auto previous = reinterpret_cast<HICON>(
-        SendMessageA(detailsIcon_, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
-    // Icons from the program's own resources are shared and never released.
-    if (previous && previous != LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)))
-        DestroyIcon(previous);
-}
-
-// The entry's icon as the list shows it; the default icon until it has come.
-void MainDialog::ShowDetailsIcon(const UninstallEntry& entry) {
-    UniqueIcon icon = programs_.LargeIconOf(entry);
-    SetDetailsIcon(icon ? icon.release()
-                        : LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)));
-}
-
-void MainDialog::ClearDetails() {
-    SetDetailsIcon(nullptr);
-    SetDlgItemTextA(Handle(), IDC_DETAILS_CAPTION, "");
-    SendMessageA(detailsList_, LVM_DELETEALLITEMS, 0, 0);
+    UpdateUninstallButton();
 }
 
 void MainDialog::ShowEntryDetails() {
     const UninstallEntry* selected = programs_.SelectedEntry();
     if (!selected) {
-        ClearDetails();
+        details_.Clear();
         return;
     }
     // A copy: filling the list must not depend on the entry staying in place.
     const UninstallEntry entry = *selected;
+    UniqueIcon icon = programs_.LargeIconOf(entry);
+    details_.Show(entry, icon.release());
+}
 
-    ShowDetailsIcon(entry);
-
-    SetDlgItemTextA(Handle(), IDC_DETAILS_CAPTION, ValueOf(entry, "DisplayName").c_str());
-
-    const auto& values = entry.values;
-    SendMessageA(detailsList_, LVM_DELETEALLITEMS, 0, 0);
-    for (const auto& [valueName, valueText] : values) {
-        std::string text = valueName;
-        LVITEMA row = {};
-        row.mask = LVIF_TEXT;
-        row.iItem = static_cast<int>(SendMessageA(detailsList_, LVM_GETITEMCOUNT, 0, 0));
-        row.pszText = text.data();
-        const int inserted = static_cast<int>(
-            SendMessageA(detailsList_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
-        SetItemText(detailsList_, inserted, 1, valueText);
-    }
-
-    const HWND header = reinterpret_cast<HWND>(SendMessageA(detailsList_, LVM_GETHEADER, 0, 0));
-    const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
-    if (SendMessageA(detailsList_, LVM_GETITEMCOUNT, 0, 0) > 0) {
-        for (int column = 0; column < columns; ++column)
-            SendMessageA(detailsList_, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+// The icon as the list shows it comes after the details: it is loaded off
+// this thread.
+void MainDialog::ShowSelectedIcon() {
+    if (const UninstallEntry* selected = programs_.SelectedEntry()) {
+        UniqueIcon icon = programs_.LargeIconOf(*selected);
+        if (icon) details_.ShowIcon(icon.release());
     }
 }
 
 void MainDialog::UpdateUninstallButton() {
+    // With no programs at all the button keeps the state it has.
+    if (programs_.ShownCount() == 0) return;
     EnableWindow(GetDlgItem(Handle(), IDC_UNINSTALL), programs_.SelectedId().has_value());
+}
+
+void MainDialog::ShowMenu(POINT at) {
+    RunEntryAction([this, at] { ShowEntryMenu(programs_, *jobs_, at); });
 }
 
 void MainDialog::RunEntryAction(const std::function<void()>& action) {
@@ -224,8 +231,12 @@ void MainDialog::RunEntryAction(const std::function<void()>& action) {
         Close();
     } else if (rescanRequested_) {
         rescanRequested_ = false;
-        RunEntryAction([this] { ScanInventory(programs_); });
+        Rescan();
     }
+}
+
+void MainDialog::Rescan() {
+    RunEntryAction([this] { ScanInventory(programs_); });
 }
 
 // A close asked for while an action runs (the window takes no input then,
@@ -236,7 +247,7 @@ void MainDialog::Close() {
         return;
     }
     DestroyWindow(Handle());
-    PostQuitMessage(2);
+    PostQuitMessage(kExitAfterClose);
 }
 
 bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
@@ -244,6 +255,10 @@ bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
         case IDCANCEL: Close(); break;
         case IDC_UNINSTALL: RunEntryAction([this] { LaunchUninstaller(programs_, *jobs_); }); break;
         case IDC_REMOVE_FROM_LIST: RunEntryAction([this] { RemoveFromList(programs_); }); break;
+        case IDC_SEARCH_BOX:
+            if (HIWORD(wParam) != EN_CHANGE) return false;
+            programs_.SetSearch(WindowText(SearchBox()));
+            break;
         default: return false;
     }
     result = 0;
@@ -260,17 +275,33 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
                 ShowEntryDetails();
                 UpdateUninstallButton();
             }
+            result = 0;
             break;
-        case NM_RCLICK: RunEntryAction([this] { ShowEntryMenu(programs_, *jobs_); }); break;
+        case NM_RCLICK: {
+            POINT cursor = {};
+            GetCursorPos(&cursor);
+            ShowMenu(cursor);
+            // Handled: the list sends no WM_CONTEXTMENU after it.
+            result = TRUE;
+            break;
+        }
         default: return false;
     }
+    return true;
+}
+
+// The keyboard's context menu (Shift+F10, the menu key) on the list: at the
+// selected item. A mouse's comes as the list's right click.
+bool MainDialog::OnContextMenu(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (reinterpret_cast<HWND>(wParam) != ProgramListWindow() || lParam != -1) return false;
+    ShowMenu(KeyboardMenuPoint(programs_));
     result = 0;
     return true;
 }
 
-// The list still exists here, so its view can be recorded.
+// The list still exists here, so its look can be recorded.
 bool MainDialog::OnDestroy(WPARAM, LPARAM, LRESULT&) {
-    SaveIconViewSetting(IsIconView(ProgramListWindow()));
+    SaveSettings();
     return false;
 }
 
@@ -292,7 +323,47 @@ bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
     if (actionsRunning_ > 0)
         rescanRequested_ = true;
     else
-        RunEntryAction([this] { ScanInventory(programs_); });
+        Rescan();
     result = 0;
     return true;
+}
+
+bool MainDialog::Shortcuts::PreTranslateMessage(MSG& message) {
+    HWND window = dialog_.Handle();
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    // Only keys meant for this window while it takes input: not those of a
+    // menu, a message box or a wait.
+    if (!window || !IsWindowEnabled(window) ||
+        (message.hwnd != window && !IsChild(window, message.hwnd)))
+        return false;
+    const bool inSearchBox = message.hwnd == dialog_.SearchBox();
+    const bool control = KeyDown(VK_CONTROL);
+    const bool shift = KeyDown(VK_SHIFT);
+    switch (message.wParam) {
+        case VK_F5:
+            if (message.message != WM_KEYDOWN) return false;
+            dialog_.Rescan();
+            return true;
+        case 'F':
+            if (!control) return false;
+            SetFocus(dialog_.SearchBox());
+            SendMessageA(dialog_.SearchBox(), EM_SETSEL, 0, -1);
+            return true;
+        case 'C':
+            // In the search box Ctrl+C copies its text, as in any box.
+            if (!control || inSearchBox) return false;
+            CopySelectedProgram(dialog_.programs_);
+            return true;
+        case VK_ESCAPE:
+            // Esc empties a search; with nothing to empty it closes the window.
+            if (!inSearchBox || GetWindowTextLengthA(dialog_.SearchBox()) == 0) return false;
+            SetWindowTextA(dialog_.SearchBox(), "");
+            return true;
+        case VK_F10:
+        case VK_APPS:
+            if ((message.wParam == VK_F10 && !shift) || inSearchBox) return false;
+            dialog_.ShowMenu(KeyboardMenuPoint(dialog_.programs_));
+            return true;
+        default: return false;
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The program's main window: the program list, the selected program's
-// details, the Uninstall and Remove From List buttons and the banner.
+// The program's main window: the program list with its search box, the
+// selected program's details, the Uninstall and Remove From List buttons and
+// the banner. It can be resized and maximised; its place, size and the list's
+// look are kept in the view settings file.
 
 #include <windows.h>
 
@@ -9,13 +11,16 @@
 
 #include "actions/uninstall_jobs.h"
 #include "app/banner_host.h"
+#include "app/details_panel.h"
 #include "app/help_bar.h"
-#include "app/skin_start.h"
+#include "app/skin_engine.h"
 #include "controls/caption_label.h"
 #include "controls/dialog_layout.h"
+#include "framework/com_ptr.h"
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
+#include "settings/view_settings.h"
 #include "views/program_list.h"
 
 class MainDialog : public MessageRouter<MainDialog, Dialog> {
@@ -33,14 +38,28 @@ public:
     void ShowEntryDetails();
 
     // Where each control goes when the window changes size: the program list
-    // grows with it, the buttons and the details area keep to its bottom (and
-    // right) edge, the banner stretches across.
+    // grows with it, the search box keeps to its right edge, the buttons and
+    // the details area keep to its bottom (and right) edge, the banner
+    // stretches across.
     static const ResizeMapEntry kResizeMap[];
 
 private:
+    // The keys the window answers wherever its focus is: F5 rescans, Ctrl+F
+    // goes to the search box, Esc there empties it, Ctrl+C copies the
+    // selected program, Shift+F10 and the menu key open the list's menu.
+    class Shortcuts final : public MessageFilter {
+    public:
+        explicit Shortcuts(MainDialog& dialog) : dialog_(dialog) {}
+        bool PreTranslateMessage(MSG& message) override;
+
+    private:
+        MainDialog& dialog_;
+    };
+
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
     bool OnCommand(WPARAM wParam, LPARAM, LRESULT& result);
     bool OnNotify(WPARAM, LPARAM lParam, LRESULT& result);
+    bool OnContextMenu(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
@@ -48,19 +67,21 @@ private:
 
     void SetWindowIcons();
     void SetUpBanner();
-    void SetUpProgramList();
-    void SetUpDetailsList();
-    void SetDetailsIcon(HICON icon);
-    void ShowDetailsIcon(const UninstallEntry& entry);
-    // The list changed (a scan ended, a program was removed): the totals
-    // line and the details follow.
+    void SetUpSearchBox();
+    void SetUpProgramList(const ViewSettings& settings);
+    void SaveSettings() const;
+    // The list changed (a scan ended, a program was removed, the search, the
+    // order or the hiding changed): the totals line and the details follow.
     void OnProgramsChanged();
-    void ClearDetails();
+    void ShowSelectedIcon();
     void UpdateUninstallButton();
+    void ShowMenu(POINT at);
     // Runs an action on the entries. Requests that arrive meanwhile (a close,
     // a rescan for a finished job) wait until it has ended.
     void RunEntryAction(const std::function<void()>& action);
+    void Rescan();
     void Close();
+    HWND SearchBox() const;
 
     friend class MessageRouter<MainDialog, Dialog>;
     static const MessageHandler<MainDialog> kMessages[];
@@ -72,11 +93,12 @@ private:
     CaptionLabel captionLabel_;
     BannerHost banner_;
     HelpBar helpBar_;
+    DetailsPanel details_;
     ProgramList programs_;
     std::unique_ptr<UninstallJobs> jobs_;
+    Shortcuts shortcuts_{*this};
+    int showCommand_ = SW_SHOWNORMAL;
     int actionsRunning_ = 0;
     bool closeRequested_ = false;
     bool rescanRequested_ = false;
-    HWND detailsList_ = nullptr;
-    HWND detailsIcon_ = nullptr;
 };

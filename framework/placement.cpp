@@ -17,3 +17,11 @@ Box CenteredBox(const Box& window, const Box& over, const Box& workArea) {
     top = Clamp(top, window.Height(), workArea.top, workArea.bottom);
     return {left, top, left + window.Width(), top + window.Height()};
 }
+
+Box KeptInside(const Box& window, const Box& area) {
+    const int width = std::min(window.Width(), area.Width());
+    const int height = std::min(window.Height(), area.Height());
+    const int left = Clamp(window.left, width, area.left, area.right);
+    const int top = Clamp(window.top, height, area.top, area.bottom);
+    return {left, top, left + width, top + height};
+}

@@ -11,3 +11,8 @@ struct Box {
 // moved where needed so that it lies inside the work area. A window larger
 // than the work area keeps its top-left corner inside.
 Box CenteredBox(const Box& window, const Box& over, const Box& workArea);
+
+// The window's box moved, and made smaller where it is larger, so that it
+// lies wholly inside the area: where a window saved on a monitor that is gone
+// comes back.
+Box KeptInside(const Box& window, const Box& area);

@@ -4,11 +4,14 @@ namespace {
 constexpr char kCommandValue[] = "UninstallString";
 }  // namespace
 
-UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& search) {
+std::string UninstallCommandLine(const UninstallEntry& entry, const ProgramSearch& search) {
     const std::string& stored = ValueOf(entry, kCommandValue);
+    return entry.expandableValues.count(kCommandValue) ? search.ExpandEnvironment(stored) : stored;
+}
+
+UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& search) {
     UninstallCommand command;
-    command.commandLine =
-        entry.expandableValues.count(kCommandValue) ? search.ExpandEnvironment(stored) : stored;
+    command.commandLine = UninstallCommandLine(entry, search);
     command.program = FindCommandProgram(command.commandLine, search);
     return command;
 }

@@ -19,3 +19,5 @@ struct UninstallCommand {
 // when it is stored as REG_EXPAND_SZ (as the system does for such a value,
 // and never otherwise), and the program that line starts (FindCommandProgram).
 UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& search);
+// Only the command line of CommandToRun, which looks at no file.
+std::string UninstallCommandLine(const UninstallEntry& entry, const ProgramSearch& search);

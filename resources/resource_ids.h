@@ -27,6 +27,7 @@
 #define IDC_DETAILS_ICON 1011
 #define IDC_BANNER 1012
 #define IDC_DETAILS_FRAME 1013
+#define IDC_SEARCH_BOX 1014
 
 // Scan progress dialog controls (button 2 is IDCANCEL)
 #define IDC_SCAN_STATUS 1010

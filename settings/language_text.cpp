@@ -46,12 +46,37 @@ bool ReadConversion(const std::string& text, std::string::size_type at, Conversi
     return true;
 }
 
-// `lengthModifier` makes the conversion fit the C type of the argument.
+// One argument formatted by a conversion that fits it; `lengthModifier`
+// makes the conversion fit the argument's C type.
 template <typename Argument>
-std::string Format(const std::string& format, const char* accepted, const char* lengthModifier,
-                   Argument argument) {
+std::string FormatOne(const Conversion& conversion, const char* lengthModifier, Argument argument) {
+    std::string pattern = conversion.text;
+    pattern.insert(pattern.size() - 1, lengthModifier);
+    const int size = std::snprintf(nullptr, 0, pattern.c_str(), argument);
+    if (size <= 0) return {};
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
+    std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), argument);
+    return std::string(buffer.data(), static_cast<size_t>(size));
+}
+
+constexpr char kNumberConversions[] = "diuxXo";
+constexpr char kTextConversions[] = "s";
+
+bool Fits(char letter, const FormatArgument& argument) {
+    const char* accepted =
+        std::holds_alternative<long>(argument) ? kNumberConversions : kTextConversions;
+    return std::string(accepted).find(letter) != std::string::npos;
+}
+
+}  // namespace
+
+std::string ConvertEscapes(const std::string& text) {
+    return ReplaceAll(ReplaceAll(text, "\\r", '\r'), "\\n", '\n');
+}
+
+std::string FormatText(const std::string& format, const std::vector<FormatArgument>& arguments) {
     std::string result;
-    bool used = false;
+    std::size_t next = 0;
     for (std::string::size_type i = 0; i < format.size();) {
         if (format[i] != '%') {
             result += format[i++];
@@ -63,17 +88,13 @@ std::string Format(const std::string& format, const char* accepted, const char* 
             continue;
         }
         Conversion conversion;
-        if (!used && ReadConversion(format, i, conversion) &&
-            std::string(accepted).find(conversion.letter) != std::string::npos) {
-            used = true;
-            std::string pattern = conversion.text;
-            pattern.insert(pattern.size() - 1, lengthModifier);
-            const int size = std::snprintf(nullptr, 0, pattern.c_str(), argument);
-            if (size > 0) {
-                std::vector<char> buffer(static_cast<size_t>(size) + 1);
-                std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), argument);
-                result.append(buffer.data(), static_cast<size_t>(size));
-            }
+        if (next < arguments.size() && ReadConversion(format, i, conversion) &&
+            Fits(conversion.letter, arguments[next])) {
+            const FormatArgument& argument = arguments[next++];
+            if (const long* number = std::get_if<long>(&argument))
+                result += FormatOne(conversion, "l", *number);
+            else
+                result += FormatOne(conversion, "", std::get<std::string>(argument).c_str());
             i += conversion.length;
             continue;
         }
@@ -82,16 +103,10 @@ std::string Format(const std::string& format, const char* accepted, const char* 
     return result;
 }
 
-}  // namespace
-
-std::string ConvertEscapes(const std::string& text) {
-    return ReplaceAll(ReplaceAll(text, "\\r", '\r'), "\\n", '\n');
-}
-
 std::string FormatText(const std::string& format, long value) {
-    return Format(format, "diuxXo", "l", value);
+    return FormatText(format, std::vector<FormatArgument>{value});
 }
 
 std::string FormatText(const std::string& format, const std::string& value) {
-    return Format(format, "s", "", value.c_str());
+    return FormatText(format, std::vector<FormatArgument>{value});
 }

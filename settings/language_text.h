@@ -3,14 +3,21 @@
 // safe use of a translator's text as a format.
 
 #include <string>
+#include <variant>
+#include <vector>
 
 // "\r" becomes a carriage return, then "\n" a line feed; nothing else changes.
 std::string ConvertEscapes(const std::string& text);
 
-// Formats a translator's text with its one argument. Only one conversion that
-// fits the argument is honoured (for a number d, i, u, x, X, o; for a text s;
-// with flags, a width and a precision of up to three digits each); "%%" is a
-// percent sign. Any other conversion, and a second one, is kept as literal
-// text, so a translation can never read a missing argument.
+// A number or a text to put into a translator's text.
+using FormatArgument = std::variant<long, std::string>;
+
+// Formats a translator's text with its arguments, in order: each conversion
+// that fits the next argument takes it (for a number d, i, u, x, X, o; for a
+// text s; with flags, a width and a precision of up to three digits each);
+// "%%" is a percent sign. Any other conversion, one that does not fit the
+// next argument and one beyond the last argument, is kept as literal text,
+// so a translation can never read a missing argument or the wrong kind.
+std::string FormatText(const std::string& format, const std::vector<FormatArgument>& arguments);
 std::string FormatText(const std::string& format, long value);
 std::string FormatText(const std::string& format, const std::string& value);

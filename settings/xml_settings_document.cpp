@@ -243,6 +243,29 @@ HRESULT XmlSettingsDocument::SetAttribute(const std::string& expression, const s
     return element->setAttribute(attributeName.get(), text.get());
 }
 
+HRESULT XmlSettingsDocument::SetChildAttribute(const std::string& element, const std::string& name,
+                                               const std::string& value) {
+    if (!document_ || !IsLoaded()) return S_FALSE;
+    ComPtr<IXMLDOMElement> root;
+    HRESULT status = document_->get_documentElement(root.Put());
+    if (FAILED(status) || !root) return FAILED(status) ? status : S_FALSE;
+    const UniqueBstr elementName(WideFromAnsi(element));
+    ComPtr<IXMLDOMNode> node;
+    root->selectSingleNode(elementName.get(), node.Put());
+    if (!node) {
+        ComPtr<IXMLDOMElement> added;
+        status = document_->createElement(elementName.get(), added.Put());
+        if (FAILED(status) || !added) return FAILED(status) ? status : E_FAIL;
+        status = root->appendChild(added.get(), node.Put());
+        if (FAILED(status) || !node) return FAILED(status) ? status : E_FAIL;
+    }
+    const auto child = node.As<IXMLDOMElement>(IID_IXMLDOMElement);
+    if (!child) return E_NOINTERFACE;
+    const UniqueBstr attributeName(WideFromAnsi(name));
+    const UniqueVariant text(WideFromAnsi(value));
+    return child->setAttribute(attributeName.get(), text.get());
+}
+
 bool XmlSettingsDocument::Save() {
     if (!document_ || !IsLoaded()) return false;
     std::string bytes;

@@ -50,6 +50,11 @@ public:
     // status, or S_FALSE when nothing was done.
     HRESULT SetAttribute(const std::string& expression, const std::string& name,
                          const std::string& value);
+    // Sets (or adds) the attribute of the root element's child element of
+    // that name, adding the element at the root's end when there is none.
+    // Returns the DOM's status, or S_FALSE when nothing is loaded.
+    HRESULT SetChildAttribute(const std::string& element, const std::string& name,
+                              const std::string& value);
     // Writes the document back over the file it was loaded from, all at once:
     // the file holds either its old content or the whole new one, never a
     // part. True when the file was rewritten. Nothing is written when nothing

@@ -1,10 +1,14 @@
 #include "views/program_list.h"
 
+#include <shlwapi.h>
+
 #include <algorithm>
 
 #include "framework/ui_task.h"
 #include "resources/resource_ids.h"
+#include "settings/language_table.h"
 #include "text/ansi_case.h"
+#include "text/code_page.h"
 #include "views/list_view.h"
 
 namespace {
@@ -18,6 +22,21 @@ constexpr int kSmallIconSize = 16;
 constexpr int kLeastIconSlots = 256;
 constexpr int kPagesOfIconSlots = 2;
 constexpr int kDefaultSlot = IconSlots::kDefaultSlot;
+constexpr int kBytesPerKib = 1024;
+// Room for a formatted date or size.
+constexpr int kShortTextSize = 80;
+
+struct ColumnSpec {
+    const char* headingKey;
+    int width;  // pixels, until the user changes it
+    int format;
+};
+constexpr ColumnSpec kColumns[] = {
+    {"_ColName", 220, LVCFMT_LEFT},   {"_ColPublisher", 140, LVCFMT_LEFT},
+    {"_ColVersion", 80, LVCFMT_LEFT}, {"_ColInstalledOn", 90, LVCFMT_LEFT},
+    {"_ColSize", 70, LVCFMT_RIGHT},   {"_ColSource", 90, LVCFMT_LEFT},
+};
+static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnCount, "one spec per column");
 
 HIMAGELIST CreateIconList(int size, int slots) {
     HIMAGELIST list = ImageList_Create(size, size, kImageListFlags, slots + 1, 0);
@@ -40,20 +59,91 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
            ToLowerAnsi(text.substr(0, start.size())) == ToLowerAnsi(start);
 }
 
+std::string ShortDate(const InstallDate& date) {
+    SYSTEMTIME time = {};
+    time.wYear = static_cast<WORD>(date.year);
+    time.wMonth = static_cast<WORD>(date.month);
+    time.wDay = static_cast<WORD>(date.day);
+    char text[kShortTextSize] = {};
+    if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, text, kShortTextSize))
+        return IsoDateText(date);
+    return text;
+}
+
+// As the shell shows sizes ("12.3 MB").
+std::string ShellSize(std::uint32_t kib) {
+    char text[kShortTextSize] = {};
+    StrFormatByteSize64A(static_cast<LONGLONG>(kib) * kBytesPerKib, text, kShortTextSize);
+    return text;
+}
+
+const char* SourceKey(RegistrationKind kind) {
+    switch (kind) {
+        case RegistrationKind::k64Bit: return "_Source64Bit";
+        case RegistrationKind::k32Bit: return "_Source32Bit";
+        default: return "_SourceCurrentUser";
+    }
+}
+
+// Orders texts as the user's locale does, ignoring case: the locale's sort
+// key, which compares byte by byte.
+std::string CollationKey(const std::string& text) {
+    constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    const int length = static_cast<int>(text.size());
+    const int size = LCMapStringA(LOCALE_USER_DEFAULT, kFlags, text.data(), length, nullptr, 0);
+    if (size <= 0) return ToLowerAnsi(text);
+    std::string key(static_cast<std::size_t>(size), '\0');
+    LCMapStringA(LOCALE_USER_DEFAULT, kFlags, text.data(), length, key.data(), size);
+    return key;
+}
+
 }  // namespace
 
 ProgramList::ProgramList() : slots_(kLeastIconSlots) {}
 ProgramList::~ProgramList() = default;
 
-void ProgramList::Attach(HWND mainWindow, HWND list) {
+void ProgramList::Attach(HWND mainWindow, HWND list, const std::vector<int>& columnWidths) {
     mainWindow_ = mainWindow;
     list_ = list;
     largeImages_ = CreateIconList(kLargeIconSize, slots_.Capacity());
     smallImages_ = CreateIconList(kSmallIconSize, slots_.Capacity());
     ListView_SetImageList(list_, largeImages_, LVSIL_NORMAL);
     ListView_SetImageList(list_, smallImages_, LVSIL_SMALL);
+    SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertColumns(columnWidths);
     loader_ = std::make_unique<IconLoader>(
         mainWindow_, [this](std::vector<LoadedIcons>&& batch) { AddIcons(std::move(batch)); });
+}
+
+void ProgramList::InsertColumns(const std::vector<int>& widths) {
+    columnWidths_.clear();
+    for (int column = 0; column < kColumnCount; ++column) {
+        std::string heading = GetText(kColumns[column].headingKey);
+        LVCOLUMNA spec = {};
+        spec.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        spec.fmt = kColumns[column].format;
+        const bool saved = column < static_cast<int>(widths.size()) && widths[column] > 0;
+        spec.cx = saved ? widths[column] : kColumns[column].width;
+        spec.pszText = heading.data();
+        spec.iSubItem = column;
+        SendMessageA(list_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&spec));
+        columnWidths_.push_back(spec.cx);
+    }
+}
+
+std::vector<int> ProgramList::ColumnWidths() const {
+    if (ViewModeOf(list_) == ListViewMode::kDetails) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            const int width = static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, column, 0));
+            if (width > 0) columnWidths_[column] = width;
+        }
+    }
+    return columnWidths_;
+}
+
+void ProgramList::SetViewMode(ListViewMode mode) {
+    ColumnWidths();
+    ::SetViewMode(list_, mode);
 }
 
 bool ProgramList::OnNotify(const NMHDR& header, LRESULT& result) {
@@ -62,19 +152,19 @@ bool ProgramList::OnNotify(const NMHDR& header, LRESULT& result) {
         case LVN_GETDISPINFOA: {
             LVITEMA& item = reinterpret_cast<NMLVDISPINFOA&>(const_cast<NMHDR&>(header)).item;
             if (item.mask & LVIF_TEXT)
-                CopyItemText(TextOf(item.iItem), item.pszText, item.cchTextMax);
+                CopyItemText(TextOf(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
             if (item.mask & LVIF_IMAGE) item.iImage = ImageOf(item.iItem);
             break;
         }
         case LVN_GETDISPINFOW: {
             LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
             if (item.mask & LVIF_TEXT)
-                CopyItemText(TextOf(item.iItem), item.pszText, item.cchTextMax);
+                CopyItemText(TextOf(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
             if (item.mask & LVIF_IMAGE) item.iImage = ImageOf(item.iItem);
             break;
         }
         case LVN_ODFINDITEMA: {
-            // Typing in the list selects the next item whose text begins so.
+            // Typing in the list selects the next item whose name begins so.
             const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
             result = -1;
             if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return true;
@@ -83,12 +173,20 @@ bool ProgramList::OnNotify(const NMHDR& header, LRESULT& result) {
             for (int step = 0; step < count; ++step) {
                 const int item = (std::max(find.iStart, 0) + step) % count;
                 if (!(find.lvfi.flags & LVFI_WRAP) && item < find.iStart) break;
-                if (StartsWithIgnoringCase(TextOf(item), start)) {
+                if (StartsWithIgnoringCase(TextOf(item, 0), start)) {
                     result = item;
                     break;
                 }
             }
             return true;
+        }
+        case LVN_COLUMNCLICK: {
+            // A click sorts by the column, a second one the other way round.
+            const int subItem = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
+            if (subItem < 0 || subItem >= kColumnCount) break;
+            const auto column = static_cast<Column>(subItem);
+            SetOrder(SortOrder{column, order_ && order_->column == column && !order_->descending});
+            break;
         }
         default: return false;
     }
@@ -101,9 +199,28 @@ const UninstallEntry* ProgramList::EntryAt(int item) const {
     return inventory_.Find(shown_[item]);
 }
 
-std::string ProgramList::TextOf(int item) const {
+std::string ProgramList::ColumnText(const UninstallEntry& entry, Column column) {
+    switch (column) {
+        case Column::kName: return ValueOf(entry, "DisplayName");
+        case Column::kPublisher: return ValueOf(entry, "Publisher");
+        case Column::kVersion: return ValueOf(entry, "DisplayVersion");
+        case Column::kInstalledOn: {
+            const auto date = ParseInstallDate(ValueOf(entry, "InstallDate"));
+            return date ? ShortDate(*date) : std::string();
+        }
+        case Column::kSize: {
+            const auto size = EstimatedSizeKib(entry);
+            return size ? ShellSize(*size) : std::string();
+        }
+        case Column::kSource: return GetText(SourceKey(KindOf(entry.source)));
+    }
+    return {};
+}
+
+std::string ProgramList::TextOf(int item, int column) const {
     const UninstallEntry* entry = EntryAt(item);
-    return entry ? ValueOf(*entry, "DisplayName") : std::string();
+    if (!entry || column < 0 || column >= kColumnCount) return {};
+    return ColumnText(*entry, static_cast<Column>(column));
 }
 
 int ProgramList::ImageOf(int item) {
@@ -185,25 +302,96 @@ bool ProgramList::LoadingIcons() const {
 }
 
 void ProgramList::BeginScan() {
-    rememberedSelection_ = SelectedItem(list_);
+    rememberedItem_ = SelectedItem(list_);
+    rememberedSelection_.reset();
+    if (const UninstallEntry* selected = SelectedEntry())
+        rememberedSelection_.emplace(selected->source, selected->keyName);
     // The items go first: nothing drawn meanwhile reaches an entry that is gone.
+    read_.clear();
     shown_.clear();
+    searchable_.clear();
     SetVirtualItemCount(list_, 0);
     inventory_.Clear();
 }
 
 void ProgramList::AddScanned(std::vector<UninstallEntry>&& entries) {
-    const std::size_t before = shown_.size();
+    const std::size_t before = read_.size();
     for (UninstallEntry& entry : entries)
         if (const std::optional<EntryId> id = inventory_.Add(std::move(entry)))
-            shown_.push_back(*id);
-    if (shown_.size() != before) ShowCount();
+            read_.push_back(*id);
+    if (read_.size() == before) return;
+    // Entries come in the order read: without an order or a filter they
+    // simply join the end; otherwise the list is arranged once at the end.
+    if (!order_ && search_.empty() && filter_.showSystemComponents) {
+        shown_.insert(shown_.end(), read_.begin() + static_cast<std::ptrdiff_t>(before),
+                      read_.end());
+        ShowCount();
+    }
 }
 
 void ProgramList::EndScan() {
-    const int index = std::min(rememberedSelection_, ShownCount() - 1);
-    if (index >= 0) SelectItem(list_, index);
-    if (changed_) changed_();
+    std::optional<EntryId> keep;
+    if (rememberedSelection_) {
+        for (const EntryId id : read_) {
+            const UninstallEntry* entry = inventory_.Find(id);
+            if (entry->source == rememberedSelection_->first &&
+                entry->keyName == rememberedSelection_->second) {
+                keep = id;
+                break;
+            }
+        }
+    }
+    Arrange(keep, rememberedItem_);
+}
+
+void ProgramList::SetSearch(const std::string& text) {
+    search_ = text;
+    filter_.loweredSearch = ToLowerAnsi(text);
+    Arrange(SelectedId(), SelectedItem(list_));
+}
+
+void ProgramList::SetShowSystemComponents(bool show) {
+    filter_.showSystemComponents = show;
+    Arrange(SelectedId(), SelectedItem(list_));
+}
+
+void ProgramList::SetOrder(const std::optional<SortOrder>& order) {
+    order_ = order;
+    Arrange(SelectedId(), SelectedItem(list_));
+}
+
+void ProgramList::Arrange(std::optional<EntryId> keep, int nearItem) {
+    const auto searchable = [this](EntryId id, const UninstallEntry& entry) -> const std::string& {
+        if (searchable_.size() <= id) searchable_.resize(id + 1);
+        if (searchable_[id].empty()) searchable_[id] = SearchableText(entry);
+        return searchable_[id];
+    };
+    const SortTexts texts = {&ColumnText, &CollationKey};
+    shown_ = ArrangePrograms(inventory_, read_, filter_, searchable, order_, texts);
+    ShowSortArrow();
+    ShowCount();
+    Select(keep, nearItem);
+    Changed();
+}
+
+void ProgramList::ShowSortArrow() {
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+    for (int column = 0; column < kColumnCount; ++column) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) continue;
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (order_ && static_cast<int>(order_->column) == column)
+            item.fmt |= order_->descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+std::vector<const UninstallEntry*> ProgramList::ShownEntries() const {
+    std::vector<const UninstallEntry*> entries;
+    entries.reserve(shown_.size());
+    for (const EntryId id : shown_) entries.push_back(inventory_.Find(id));
+    return entries;
 }
 
 std::optional<EntryId> ProgramList::SelectedId() const {
@@ -219,10 +407,11 @@ void ProgramList::Remove(EntryId id) {
     if (at == shown_.end()) return;
     const int item = static_cast<int>(at - shown_.begin());
     shown_.erase(at);
+    read_.erase(std::find(read_.begin(), read_.end(), id));
     inventory_.Remove(id);
     ShowCount();
-    SelectNear(item);
-    if (changed_) changed_();
+    Select(std::nullopt, item);
+    Changed();
 }
 
 void ProgramList::ShowCount() {
@@ -231,7 +420,22 @@ void ProgramList::ShowCount() {
     InvalidateRect(list_, nullptr, FALSE);
 }
 
-void ProgramList::SelectNear(int item) {
+// The program's item when it is shown, else the item nearest to where the
+// selection was; nothing when the list is empty.
+void ProgramList::Select(std::optional<EntryId> id, int nearItem) {
     if (ShownCount() == 0) return;
-    SelectItem(list_, std::min(item, ShownCount() - 1));
+    int item = -1;
+    if (id) {
+        const auto at = std::find(shown_.begin(), shown_.end(), *id);
+        if (at != shown_.end()) item = static_cast<int>(at - shown_.begin());
+    }
+    if (item < 0) {
+        if (nearItem < 0) return;
+        item = std::min(nearItem, ShownCount() - 1);
+    }
+    SelectItem(list_, item);
+}
+
+void ProgramList::Changed() {
+    if (changed_) changed_();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The main window's program list: an owner-data list view that shows the
-// programs of the inventory, asking for each item's text and image only when
-// it is drawn. Each item stands for an entry by its id, so that the order of
-// the items can change without touching the entries. The list's two image
-// lists hold the default icon and the icons of the sources shown most
-// recently; icons are loaded off this thread as items come into view.
+// programs of the inventory, asking for each item's texts and image only when
+// it is drawn. Each item stands for an entry by its id, so that searching,
+// hiding and sorting only rearrange ids. The list's two image lists hold the
+// default icon and the icons of the sources shown most recently; icons are
+// loaded off this thread as items come into view.
 //
 // Everything here belongs to the user-interface thread; a scan's worker and
 // the icon loader hand their results over as tasks run on that thread.
@@ -12,16 +12,20 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "framework/unique_handle.h"
 #include "inventory/program_inventory.h"
 #include "views/icon_loader.h"
 #include "views/icon_slots.h"
+#include "views/program_order.h"
+#include "views/view_mode.h"
 
 class ProgramList {
 public:
@@ -31,29 +35,52 @@ public:
     ProgramList& operator=(const ProgramList&) = delete;
 
     // Takes over the main window's list control, which must ask for its
-    // items (LVS_OWNERDATA), and gives it its two image lists.
-    void Attach(HWND mainWindow, HWND list);
+    // items (LVS_OWNERDATA), gives it its two image lists and the Details
+    // view's columns (widths of 0 leave a column its own).
+    void Attach(HWND mainWindow, HWND list, const std::vector<int>& columnWidths = {});
     HWND MainWindow() const { return mainWindow_; }
     HWND Window() const { return list_; }
 
     // The list's notifications to its parent: the texts and images of the
-    // items it draws, and finding an item by its text's start. False for
-    // any other notification.
+    // items it draws, finding an item by its text's start, and a click on a
+    // column's heading, which sorts by it. False for any other notification.
     bool OnNotify(const NMHDR& header, LRESULT& result);
 
     // A scan's steps, in this order: forget the last scan (remembering which
-    // item was selected), take its entries batch by batch in registry order,
-    // then select the same item again and tell the change listener.
+    // program was selected), take its entries batch by batch in registry
+    // order, then select the same program again (or the item now in its
+    // place) and tell the change listener.
     void BeginScan();
     void AddScanned(std::vector<UninstallEntry>&& entries);
     void EndScan();
 
-    // How many programs the list shows.
+    // What is shown: the programs whose name, publisher or key holds the
+    // text (any case), with or without system components and updates, in the
+    // chosen order (none: the order they were read in). Each keeps the
+    // selection on the same program, or the item nearest to where it was.
+    void SetSearch(const std::string& text);
+    const std::string& Search() const { return search_; }
+    void SetShowSystemComponents(bool show);
+    bool ShowSystemComponents() const { return filter_.showSystemComponents; }
+    void SetOrder(const std::optional<SortOrder>& order);
+    const std::optional<SortOrder>& Order() const { return order_; }
+    // Switches the list's view, keeping the Details view's column widths.
+    void SetViewMode(ListViewMode mode);
+    // The Details view's column widths, in column order, as they were when
+    // the list last showed them.
+    std::vector<int> ColumnWidths() const;
+
+    // How many programs the list shows, and how many there are.
     int ShownCount() const { return static_cast<int>(shown_.size()); }
+    int TotalCount() const { return static_cast<int>(inventory_.Count()); }
+    // The programs shown, in the order shown.
+    std::vector<const UninstallEntry*> ShownEntries() const;
     // The selected program, or nothing.
     std::optional<EntryId> SelectedId() const;
     // The selected program's entry, or null.
     const UninstallEntry* SelectedEntry() const;
+    // A column's text for the entry, as the Details view shows it.
+    static std::string ColumnText(const UninstallEntry& entry, Column column);
 
     // Takes the program out of the inventory and the list, selects the item
     // now in its place (or the last) and tells the change listener.
@@ -67,15 +94,15 @@ public:
     // True while icons are asked for, being loaded or handed over.
     bool LoadingIcons() const;
 
-    // Called after a scan has ended and after a removal, when the list and
-    // its selection are final.
+    // Called whenever what the list shows changed: after a scan, a removal,
+    // a new search, order or hiding, when the list and its selection are final.
     void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
     // Called after icons came.
     void SetIconListener(std::function<void()> listener) { iconsCame_ = std::move(listener); }
 
 private:
     const UninstallEntry* EntryAt(int item) const;
-    std::string TextOf(int item) const;
+    std::string TextOf(int item, int column) const;
     int ImageOf(int item);
     // The slot that shows the location's icon; when it has not been loaded,
     // the default slot, and the location is asked for.
@@ -84,8 +111,14 @@ private:
     void RequestAsked();
     void AddIcons(std::vector<LoadedIcons>&& batch);
     void EnsureSlotsForThePage();
+    void InsertColumns(const std::vector<int>& widths);
+    void ShowSortArrow();
+    // Shows the programs anew by the search, hiding and order, keeping the
+    // selection on `keep` (or the item at `nearItem`).
+    void Arrange(std::optional<EntryId> keep, int nearItem);
     void ShowCount();
-    void SelectNear(int item);
+    void Select(std::optional<EntryId> id, int nearItem);
+    void Changed();
 
     HWND mainWindow_ = nullptr;
     HWND list_ = nullptr;
@@ -93,9 +126,19 @@ private:
     HIMAGELIST largeImages_ = nullptr;
     HIMAGELIST smallImages_ = nullptr;
     ProgramInventory inventory_;
-    // The entry of each item, in the order shown.
+    // Every entry in the order read, and the entry of each item as shown.
+    std::vector<EntryId> read_;
     std::vector<EntryId> shown_;
-    int rememberedSelection_ = -1;
+    // The Details view's widths; the list reports them only in that view.
+    mutable std::vector<int> columnWidths_;
+    std::string search_;
+    ProgramFilter filter_;
+    std::optional<SortOrder> order_;
+    // Each entry's searchable text, made when a search first needs it.
+    mutable std::vector<std::string> searchable_;
+    // The program selected when a scan began: its registration and its item.
+    std::optional<std::pair<UninstallSource, KeyName>> rememberedSelection_;
+    int rememberedItem_ = -1;
     IconSlots slots_;
     // Sources asked for and not yet handed back; those asked for since the
     // last request, in the order they were met.

@@ -3,13 +3,25 @@
 #include <commctrl.h>
 
 namespace {
-// Only the view bits of the style change; items and image lists stay.
-void SetView(HWND list, DWORD view) {
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
-    SetWindowLongA(list, GWL_STYLE, static_cast<LONG>((style & ~LVS_TYPEMASK) | view));
+DWORD StyleOf(ListViewMode mode) {
+    switch (mode) {
+        case ListViewMode::kIcons: return LVS_ICON;
+        case ListViewMode::kDetails: return LVS_REPORT;
+        default: return LVS_LIST;
+    }
 }
 }  // namespace
 
-void SetListView(HWND list) { SetView(list, LVS_LIST); }
-void SetIconView(HWND list) { SetView(list, LVS_ICON); }
-bool IsIconView(HWND list) { return (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_ICON; }
+// Only the view bits of the style change; items and image lists stay.
+void SetViewMode(HWND list, ListViewMode mode) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
+    SetWindowLongA(list, GWL_STYLE, static_cast<LONG>((style & ~LVS_TYPEMASK) | StyleOf(mode)));
+}
+
+ListViewMode ViewModeOf(HWND list) {
+    switch (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) {
+        case LVS_ICON: return ListViewMode::kIcons;
+        case LVS_REPORT: return ListViewMode::kDetails;
+        default: return ListViewMode::kList;
+    }
+}

@@ -1,8 +1,10 @@
 #pragma once
-// The program list's two views: large icons, or small icons in columns.
+// The program list's three views: small icons in columns (list), large icons,
+// and a report of the programs' details in columns.
 
 #include <windows.h>
 
-void SetListView(HWND list);
-void SetIconView(HWND list);
-bool IsIconView(HWND list);
+enum class ListViewMode { kList, kIcons, kDetails };
+
+void SetViewMode(HWND list, ListViewMode mode);
+ListViewMode ViewModeOf(HWND list);

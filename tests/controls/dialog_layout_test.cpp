@@ -27,7 +27,7 @@ constexpr Anchors kMainDialogAnchors[] = {
     {IDC_HINT_LABEL, 0, 1, 0, 1},       {IDC_UNINSTALL, 1, 1, 1, 1},
     {IDC_REMOVE_FROM_LIST, 1, 1, 1, 1}, {IDC_DETAILS_FRAME, 0, 1, 1, 1},
     {IDC_DETAILS_CAPTION, 0, 1, 1, 1},  {IDC_DETAILS_ICON, 0, 1, 0, 1},
-    {IDC_DETAILS_LIST, 0, 1, 1, 1},
+    {IDC_DETAILS_LIST, 0, 1, 1, 1},     {IDC_SEARCH_BOX, 1, 0, 1, 0},
 };
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
@@ -111,7 +111,7 @@ TEST(DialogLayout, MainDialogControlsFollowGrowingAndShrinking) {
     DialogLayout layout;
     layout.Record(dialog.Handle(), MainDialog::kResizeMap, true);
     const std::map<HWND, RECT> original = ChildRects(dialog);
-    ASSERT_EQ(original.size(), 13u);
+    ASSERT_EQ(original.size(), 14u);
     const SIZE base = ClientSize(dialog.Handle());
 
     // Applied one after the other: each is measured from the recorded layout,

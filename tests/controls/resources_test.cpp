@@ -110,11 +110,12 @@ TEST(DialogTemplates, TheTranslationReachesEveryTextOfEveryTemplate) {
     }
 }
 
-// The window styles the program's behaviour rests on: a main window of fixed
-// size that stays hidden until the first scan has filled it, the help bar as a
-// plain page of the banner, a program list in registry order with one
-// selection, a details table without column headers, and a Stop button that
-// is the scan dialog's Cancel.
+// The window styles the program's behaviour rests on: a main window that can
+// be resized and maximised and stays hidden until the first scan has filled
+// it, the help bar as a plain page of the banner, a program list that asks
+// for its items (so that it shows them in any order) with one selection, a
+// details table without column headers, and a Stop button that is the scan
+// dialog's Cancel.
 TEST(DialogTemplates, CarryTheStylesTheProgramRestsOn) {
     TemplateDialog main(IDD_MAIN_DIALOG);
     TemplateDialog helpBar(IDD_HELP_BAR, main.Item(IDC_BANNER));
@@ -127,12 +128,12 @@ TEST(DialogTemplates, CarryTheStylesTheProgramRestsOn) {
         const char* className;  // null for the dialog itself
         DWORD required, forbidden;
     } cases[] = {
-        {"main dialog", main, kTheDialog, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-         WS_THICKFRAME | WS_MAXIMIZEBOX | WS_VISIBLE},
+        {"main dialog", main, kTheDialog, nullptr,
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, WS_VISIBLE},
         {"help bar", helpBar, kTheDialog, nullptr, WS_CHILD,
          WS_POPUP | WS_CAPTION | WS_BORDER | WS_THICKFRAME},
-        {"program list", main, IDC_PROGRAM_LIST, WC_LISTVIEWA, LVS_LIST | LVS_SINGLESEL,
-         LVS_SORTASCENDING | LVS_SORTDESCENDING},
+        {"program list", main, IDC_PROGRAM_LIST, WC_LISTVIEWA,
+         LVS_LIST | LVS_SINGLESEL | LVS_OWNERDATA, LVS_SORTASCENDING | LVS_SORTDESCENDING},
         {"details list", main, IDC_DETAILS_LIST, WC_LISTVIEWA, LVS_REPORT | LVS_NOCOLUMNHEADER,
          LVS_TYPEMASK & ~LVS_REPORT},
         {"scan dialog's Stop button", scan, IDCANCEL, WC_BUTTONA, BS_PUSHBUTTON,

@@ -31,8 +31,11 @@ std::vector<MenuText> EntryMenuTexts() {
     return {{EnglishText("_almUninstall"), true},
             {EnglishText("_almRemove")},
             {EnglishText("_almJmpToRegistry")},
+            {EnglishText("_almCopy")},
             {EnglishText("_almView")},
-            {EnglishText("_almRefresh")}};
+            {EnglishText("_almShowSystemComponents")},
+            {EnglishText("_almRefresh")},
+            {EnglishText("_almSaveListAs")}};
 }
 
 std::string RegistrationKey(const std::string& name) {
@@ -88,23 +91,33 @@ HWND ActionScenario::OpenEntryMenu(HWND mainWindow, int item, std::vector<ShownM
     return menu;
 }
 
-void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
-    // Arrow keys skip separators only: Uninstall, Remove, -, Jump, View >, -, Refresh.
+int EntryMenuPosition(EntryCommand command) {
+    // Arrow keys skip separators only: Uninstall, Remove, -, Jump, Copy,
+    // View >, Show system components, -, Refresh, Save List As.
     switch (command) {
-        case EntryCommand::kUninstall: PostKeys(menu, {VK_DOWN, VK_RETURN}); break;
-        case EntryCommand::kRemove: PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN}); break;
-        case EntryCommand::kJumpToRegistry:
-            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-            break;
+        case EntryCommand::kUninstall: return 1;
+        case EntryCommand::kRemove: return 2;
+        case EntryCommand::kJumpToRegistry: return 3;
+        case EntryCommand::kCopy: return 4;
         case EntryCommand::kListView:
-            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
-            break;
         case EntryCommand::kIconView:
-            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+        case EntryCommand::kDetailsView: return 5;
+        case EntryCommand::kShowSystemComponents: return 6;
+        case EntryCommand::kRefresh: return 7;
+        case EntryCommand::kSaveList: return 8;
+    }
+    return 0;
+}
+
+void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
+    for (int i = 0; i < EntryMenuPosition(command); ++i) PostKeys(menu, {VK_DOWN});
+    switch (command) {
+        case EntryCommand::kListView: PostKeys(menu, {VK_RIGHT, VK_RETURN}); break;
+        case EntryCommand::kIconView: PostKeys(menu, {VK_RIGHT, VK_DOWN, VK_RETURN}); break;
+        case EntryCommand::kDetailsView:
+            PostKeys(menu, {VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN});
             break;
-        case EntryCommand::kRefresh:
-            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
-            break;
+        default: PostKeys(menu, {VK_RETURN}); break;
     }
     EXPECT_TRUE(WaitForNoPopupMenu(program));
 }

@@ -11,13 +11,28 @@
 #include "tests/e2e/uninstall_branch.h"
 
 // The commands of the program list's context menu, in menu order.
-enum class EntryCommand { kUninstall, kRemove, kJumpToRegistry, kListView, kIconView, kRefresh };
+enum class EntryCommand {
+    kUninstall,
+    kRemove,
+    kJumpToRegistry,
+    kCopy,
+    kListView,
+    kIconView,
+    kDetailsView,
+    kShowSystemComponents,
+    kRefresh,
+    kSaveList,
+};
+
+// The place of the command's item among the menu's items (1 is the first).
+int EntryMenuPosition(EntryCommand command);
 
 // The text of a key in the English language file, with its line breaks.
 std::string EnglishText(const std::string& key);
 
 // The context menu's items in menu order, in English: Uninstall (the default
-// item), Remove, Jump to Registry, View (the submenu) and Refresh.
+// item), Remove, Jump to Registry, Copy, View (the submenu), Show system
+// components, Refresh and Save List As.
 std::vector<MenuText> EntryMenuTexts();
 
 // The full subkey path of a registration below HKEY_LOCAL_MACHINE.

@@ -16,9 +16,10 @@ namespace {
 const char* const kThree[] = {"Alpha Tool", "Beta Tool", "Gamma Tool"};
 
 // The menu's items in order (EntryMenuTexts) and which act on the selection.
-const char* const kMenuKeys[] = {"_almUninstall", "_almRemove", "_almJmpToRegistry", "_almView",
-                                 "_almRefresh"};
-constexpr bool kNeedsSelection[] = {true, true, true, false, false};
+const char* const kMenuKeys[] = {"_almUninstall", "_almRemove",    "_almJmpToRegistry",
+                                 "_almCopy",      "_almView",      "_almShowSystemComponents",
+                                 "_almRefresh",   "_almSaveListAs"};
+constexpr bool kNeedsSelection[] = {true, true, true, true, false, false, false, false};
 
 bool ScanDialogShown(DWORD processId) {
     for (HWND window : TopLevelWindows(processId))
@@ -38,21 +39,25 @@ protected:
     HWND List(HWND mainWindow) const { return GetDlgItem(mainWindow, IDC_PROGRAM_LIST); }
 
     // Opens the View submenu of the open menu (Right, which highlights its
-    // first item; Left closes it again) and reads the marks of List and Icons.
-    void ReadViewMarks(HWND menu, bool& listMarked, bool& iconMarked) {
-        PostKeys(menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+    // first item; Left closes it again) and reads the marks of List, Icons
+    // and Details.
+    void ReadViewMarks(HWND menu, std::vector<bool>& marks) {
+        for (int i = 0; i < EntryMenuPosition(EntryCommand::kListView); ++i)
+            PostKeys(menu, {VK_DOWN});
         const MenuOpening opening = {[menu] { PostKeys(menu, {VK_RIGHT}); },
                                      [menu](HWND) { PostKeys(menu, {VK_LEFT}); }, 2};
         std::vector<ShownMenuItem> items;
         // The submenu paints its items first, then the highlight.
         const HWND submenu = OpenShownMenu(
-            program, opening, {{EnglishText("_almList")}, {EnglishText("_almIcon")}}, items,
-            [](const auto& shown) { return shown[0].look == MenuTextLook::kHighlighted; });
+            program, opening,
+            {{EnglishText("_almList")}, {EnglishText("_almIcon")}, {EnglishText("_almDetails")}},
+            items, [](const auto& shown) { return shown[0].look == MenuTextLook::kHighlighted; });
         ASSERT_NE(submenu, nullptr) << "the submenu did not show with List highlighted";
         EXPECT_EQ(items[1].look, MenuTextLook::kEnabled);
         EXPECT_LT(items[0].text.top, items[1].text.top);
-        listMarked = items[0].marked;
-        iconMarked = items[1].marked;
+        EXPECT_LT(items[1].text.top, items[2].text.top);
+        marks.clear();
+        for (const ShownMenuItem& item : items) marks.push_back(item.marked);
     }
 };
 
@@ -85,7 +90,9 @@ TEST_P(EntryMenuSelection, EntryCommandsAreGreyedOnlyWithoutSelection) {
         const char* key = kMenuKeys[i];
         EXPECT_EQ(items[i].look, kNeedsSelection[i] ? c.entryCommands : MenuTextLook::kEnabled)
             << key;
-        EXPECT_FALSE(items[i].marked) << key;
+        // Only the hiding of system components has a mark: it is on until
+        // the user turns it off.
+        EXPECT_EQ(items[i].marked, std::string(key) == "_almShowSystemComponents") << key;
         EXPECT_GT(items[i].text.top, lastTop) << key << " is out of order";
         lastTop = items[i].text.top;
     }
@@ -108,8 +115,8 @@ TEST_F(EntryMenu, GreyedCommandsDoNothing) {
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     const RemoteListView list = ProgramList(mainWindow);
     const std::vector<std::string> items = list.Column(0);
-    for (EntryCommand command :
-         {EntryCommand::kUninstall, EntryCommand::kRemove, EntryCommand::kJumpToRegistry}) {
+    for (EntryCommand command : {EntryCommand::kUninstall, EntryCommand::kRemove,
+                                 EntryCommand::kJumpToRegistry, EntryCommand::kCopy}) {
         RunEntryCommand(mainWindow, -1, command);
         EXPECT_TRUE(MessageBoxes(program.Id()).empty()) << static_cast<int>(command);
         EXPECT_EQ(FindRegistryEditor(), nullptr) << static_cast<int>(command);
@@ -128,6 +135,7 @@ struct ViewStep {
 const ViewStep kViewSteps[] = {
     {EntryCommand::kIconView, LVS_ICON},
     {EntryCommand::kIconView, LVS_ICON},  // already checked: stays
+    {EntryCommand::kDetailsView, LVS_REPORT},
     {EntryCommand::kListView, LVS_LIST},
     {EntryCommand::kListView, LVS_LIST},
 };
@@ -136,7 +144,9 @@ TEST_F(EntryMenu, CheckMarkFollowsTheViewMode) {
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     const HWND list = List(mainWindow);
-    const DWORD otherStyle = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)) & ~LVS_TYPEMASK;
+    // Besides the view, only the scroll bars the list sets itself may change.
+    constexpr DWORD kOwnBits = LVS_TYPEMASK | WS_HSCROLL | WS_VSCROLL;
+    const DWORD otherStyle = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)) & ~kOwnBits;
     const std::vector<std::string> items = ProgramList(mainWindow).Column(0);
     ASSERT_EQ(ListViewType(list), static_cast<DWORD>(LVS_LIST));
 
@@ -144,28 +154,30 @@ TEST_F(EntryMenu, CheckMarkFollowsTheViewMode) {
         const DWORD before = ListViewType(list);
         const HWND menu = OpenEntryMenu(mainWindow, 0);
         ASSERT_NE(menu, nullptr) << program.Describe();
-        bool listMarked = false, iconMarked = false;
-        ReadViewMarks(menu, listMarked, iconMarked);
-        EXPECT_EQ(listMarked, before == LVS_LIST);
-        EXPECT_EQ(iconMarked, before == LVS_ICON);
+        std::vector<bool> marks;
+        ReadViewMarks(menu, marks);
+        EXPECT_EQ(marks, (std::vector<bool>{before == LVS_LIST, before == LVS_ICON,
+                                            before == LVS_REPORT}));
         // The highlight is on List.
         if (step.command == EntryCommand::kListView)
             PostKeys(menu, {VK_RETURN});
-        else
+        else if (step.command == EntryCommand::kIconView)
             PostKeys(menu, {VK_DOWN, VK_RETURN});
+        else
+            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN});
         ASSERT_TRUE(WaitForNoPopupMenu(program));
         ASSERT_TRUE(Responds(mainWindow));
         EXPECT_EQ(ListViewType(list), step.viewAfter);
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)) & ~LVS_TYPEMASK, otherStyle);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE)) & ~kOwnBits, otherStyle);
         EXPECT_EQ(ProgramList(mainWindow).Column(0), items);
     }
 }
 
-TEST_F(EntryMenu, RefreshRescansAndKeepsTheSelectionIndex) {
+TEST_F(EntryMenu, RefreshRescansAndKeepsTheSelectionOnTheSameProgram) {
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     const RemoteListView list = ProgramList(mainWindow);
-    // Sorts first: the selected index stays, the program there changes.
+    // Sorts first: the selected program moves down by one.
     ASSERT_TRUE(WriteRegistration("Aardvark Tool", "Aardvark Tool 1.0", "un.exe"));
 
     RunEntryCommand(mainWindow, 2, EntryCommand::kRefresh);
@@ -173,7 +185,7 @@ TEST_F(EntryMenu, RefreshRescansAndKeepsTheSelectionIndex) {
         << "no rescan";
     EXPECT_EQ(list.Column(0), (std::vector<std::string>{"Aardvark Tool 1.0", "Alpha Tool 1.0",
                                                         "Beta Tool 1.0", "Gamma Tool 1.0"}));
-    EXPECT_EQ(list.SelectedItem(), 2);
+    EXPECT_EQ(list.SelectedItem(), 3);
 }
 
 TEST_F(EntryMenu, JumpToRegistryOpensTheEditorAtTheEntrysKey) {

@@ -93,7 +93,16 @@ TEST_P(ViewSettingsFile, StartsInTheSavedViewAndRecordsTheLastOne) {
     SaveScenarioScreenshot();
     RunEntryCommand(mainWindow, 0, c.command);
     ASSERT_TRUE(Close(mainWindow));
-    EXPECT_EQ(ReadWholeFile(path), ViewSettingsText(c.savedAfter));
+    // The file as it was with the view changed, the newer settings added at
+    // the root's end.
+    const std::string before = ViewSettingsText(c.savedAfter);
+    const std::string kept = before.substr(0, before.find("</Config>"));
+    const std::string after = ReadWholeFile(path);
+    EXPECT_EQ(after.substr(0, kept.size()), kept) << after;
+    EXPECT_EQ(after.substr(after.size() - 10), "</Config>\n") << after;
+    for (const char* added : {"<Details custom=\"0\"/>", "<ShowSystemComponents custom=\"1\"/>",
+                              "<Columns widths=", "<Window left="})
+        EXPECT_NE(after.find(added, kept.size()), std::string::npos) << added << " in " << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(, ViewSettingsFile, testing::ValuesIn(kViewFileCases),

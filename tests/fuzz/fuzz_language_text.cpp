@@ -8,5 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A translator's text never reads an argument it was not given.
     FormatText(text, 12345L);
     FormatText(text, std::string("Program name"));
+    FormatText(text, std::vector<FormatArgument>{std::string("Name"), 7L, 310L});
     return 0;
 }

@@ -241,9 +241,19 @@ TEST_F(InventoryWindow, RescansFollowTheRegistryAndLoadOnlyNewIcons) {
             EXPECT_EQ(image, first.at(name)) << name;
         }
     }
-    EXPECT_EQ(SelectedItem(list_), 3);
-    // The details follow the entry now at that index.
-    EXPECT_EQ(DetailsValue("DisplayName"), now[3].displayName);
+    // The selection stays on the same registration, now one place higher,
+    // and the details show it.
+    EXPECT_EQ(SelectedItem(list_), 2);
+    EXPECT_EQ(DetailsValue("DisplayName"), now[2].displayName);
+    EXPECT_EQ(DetailsValue("DisplayName"), "Own icon file");
+
+    // When the selected registration is gone, the item now in its place is.
+    ASSERT_TRUE(ClearUninstallBranch());
+    now.erase(now.begin() + 2);
+    for (const Registration& r : now) Write(r);
+    Rescan();
+    EXPECT_EQ(SelectedItem(list_), 2);
+    EXPECT_EQ(DetailsValue("DisplayName"), now[2].displayName);
 }
 
 // Many programs, each with an icon file of its own, seen page by page: the

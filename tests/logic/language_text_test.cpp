@@ -48,4 +48,25 @@ TEST(FormatText, StringFormats) {
     EXPECT_EQ(FormatText("%s%%", "%d"), "%d%");
 }
 
+// Several arguments go to the conversions in order; a translation that asks
+// for another kind, or for more, shows its conversions as written.
+TEST(FormatText, SeveralArgumentsInOrderOfTheirConversions) {
+    const std::vector<FormatArgument> counts = {12L, 310L};
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"Showing %d of %d programs", "Showing 12 of 310 programs"},
+        {"%d/%d", "12/310"},
+        {"%d of %d of %d", "12 of 310 of %d"},
+        {"%s of %d", "%s of 12"},
+        {"%d%%, %5d", "12%,   310"},
+        {"no numbers", "no numbers"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatText(c.format, counts), c.expected) << c.format;
+    const std::vector<FormatArgument> mixed = {std::string("A"), 3L};
+    EXPECT_EQ(FormatText("%s: %d", mixed), "A: 3");
+    EXPECT_EQ(FormatText("%d: %s", mixed), "%d: A");
+}
+
 }  // namespace

@@ -25,4 +25,27 @@ TEST(CenteredBox, CentresThenKeepsInsideTheWorkArea) {
     }
 }
 
+// A window kept from a monitor that is no longer there comes back whole
+// inside the work area; one that fits stays where it was.
+TEST(KeptInside, MovesAndShrinksOnlyWhatLiesOutside) {
+    const Box area = {0, 30, 1000, 800};
+    const struct {
+        Box window;
+        Box expected;
+    } cases[] = {
+        {{100, 100, 500, 400}, {100, 100, 500, 400}},
+        {{2000, 100, 2400, 400}, {600, 100, 1000, 400}},  // a second monitor on the right
+        {{-900, -700, -500, -400}, {0, 30, 400, 330}},    // above and left of everything
+        {{900, 700, 1300, 1000}, {600, 500, 1000, 800}},  // half off the bottom-right
+        {{-50, 0, 1950, 1500}, {0, 30, 1000, 800}},       // larger than the area
+    };
+    for (const auto& c : cases) {
+        const Box kept = KeptInside(c.window, area);
+        EXPECT_EQ(kept.left, c.expected.left) << c.window.left;
+        EXPECT_EQ(kept.top, c.expected.top) << c.window.left;
+        EXPECT_EQ(kept.right, c.expected.right) << c.window.left;
+        EXPECT_EQ(kept.bottom, c.expected.bottom) << c.window.left;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,84 @@
+#include "app/details_panel.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "framework/dialog.h"
+#include "resources/resource_ids.h"
+#include "settings/language_table.h"
+
+namespace {
+
+constexpr int kInitialColumnWidth = 100;
+constexpr DWORD kExtendedStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+
+void InsertColumn(HWND list, int index, const std::string& heading) {
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = kInitialColumnWidth;
+    std::string text = heading;
+    column.pszText = text.data();
+    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+}
+
+void SetItemText(HWND list, int item, int column, const std::string& text) {
+    std::string copy = text;
+    LVITEMA cell = {};
+    cell.iSubItem = column;
+    cell.pszText = copy.data();
+    SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&cell));
+}
+
+HICON DefaultIcon() { return LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)); }
+
+}  // namespace
+
+void DetailsPanel::Attach(HWND dialog) {
+    dialog_ = dialog;
+    list_ = GetDlgItem(dialog, IDC_DETAILS_LIST);
+    icon_ = GetDlgItem(dialog, IDC_DETAILS_ICON);
+    InsertColumn(list_, 0, GetText("_PropListCol_Name"));
+    InsertColumn(list_, 1, GetText("_PropListCol_Value"));
+    SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kExtendedStyle);
+}
+
+void DetailsPanel::SetIcon(HICON icon) {
+    const auto previous = reinterpret_cast<HICON>(
+        SendMessageA(icon_, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
+    // Icons from the program's own resources are shared and never released.
+    if (previous && previous != DefaultIcon()) DestroyIcon(previous);
+}
+
+void DetailsPanel::ShowIcon(HICON icon) { SetIcon(icon ? icon : DefaultIcon()); }
+
+void DetailsPanel::Clear() {
+    SetIcon(nullptr);
+    SetDlgItemTextA(dialog_, IDC_DETAILS_CAPTION, "");
+    SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void DetailsPanel::Show(const UninstallEntry& entry, HICON icon) {
+    ShowIcon(icon);
+    SetDlgItemTextA(dialog_, IDC_DETAILS_CAPTION, ValueOf(entry, "DisplayName").c_str());
+
+    SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
+    for (const auto& [valueName, valueText] : entry.values) {
+        std::string text = valueName;
+        LVITEMA row = {};
+        row.mask = LVIF_TEXT;
+        row.iItem = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+        row.pszText = text.data();
+        const int inserted = static_cast<int>(
+            SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
+        SetItemText(list_, inserted, 1, valueText);
+    }
+
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+    const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    if (SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0) > 0) {
+        for (int column = 0; column < columns; ++column)
+            SendMessageA(list_, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+    }
+}

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "text/ansi_case.h"
+#include "text/utf8_text.h"
+#include "views/program_columns.h"
+#include "views/program_order.h"
+#include "views/table_text.h"
+
+namespace {
+
+TEST(ParseInstallDate, TheThreeFormsInstallersWriteAndNothingElse) {
+    const struct {
+        const char* text;
+        long value;  // 0: no date
+    } cases[] = {
+        {"20240229", 20240229},
+        {"2024-02-29", 20240229},
+        {"2/29/2024", 20240229},
+        {"12/31/1999", 19991231},
+        {"1/2/2003", 20030102},
+        {"01/02/2003", 20030102},
+        {" 20200101 ", 20200101},
+        {"20230229", 0},
+        {"2023-02-29", 0},
+        {"19000229", 0},
+        {"20000229", 20000229},
+        {"20241301", 0},
+        {"20240100", 0},
+        {"2024-1-05", 0},
+        {"2024/01/05", 0},
+        {"13/01/2024", 0},
+        {"1/32/2024", 0},
+        {"1/1/24", 0},
+        {"", 0},
+        {"2024010", 0},
+        {"202401011", 0},
+        {"2024-01-0x", 0},
+        {"16000101", 0},
+        {"99991231", 99991231},
+        {"yesterday", 0},
+        {"/1/2024", 0},
+        {"1//2024", 0},
+    };
+    for (const auto& c : cases) {
+        const auto date = ParseInstallDate(c.text);
+        EXPECT_EQ(date ? date->Value() : 0, c.value) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(IsoDateText(*ParseInstallDate("3/7/2021")), "2021-03-07");
+}
+
+UninstallEntry Program(const std::string& name) {
+    UninstallEntry entry;
+    entry.values["DisplayName"] = name;
+    entry.values["UninstallString"] = "un.exe";
+    return entry;
+}
+
+TEST(EstimatedSizeKib, OnlyAPlausibleNumberIsASize) {
+    UninstallEntry entry = Program("A");
+    EXPECT_FALSE(EstimatedSizeKib(entry));
+    entry.numbers["EstimatedSize"] = 0;
+    EXPECT_FALSE(EstimatedSizeKib(entry));
+    entry.numbers["EstimatedSize"] = 12600;
+    EXPECT_EQ(EstimatedSizeKib(entry), 12600u);
+    entry.numbers["EstimatedSize"] = 1024u * 1024u * 1024u;  // 1 TiB
+    EXPECT_EQ(EstimatedSizeKib(entry), 1024u * 1024u * 1024u);
+    entry.numbers["EstimatedSize"] = 1024u * 1024u * 1024u + 1;
+    EXPECT_FALSE(EstimatedSizeKib(entry));
+    entry.numbers["EstimatedSize"] = 0xFFFFFFFF;
+    EXPECT_FALSE(EstimatedSizeKib(entry));
+}
+
+TEST(IsSystemComponentOrUpdate, WhatWindowsOwnListHides) {
+    const struct {
+        const char* name;
+        std::uint32_t systemComponent;  // 2: absent
+        const char* parent;             // nullptr: absent
+        const char* releaseType;        // nullptr: absent
+        bool hidden;
+    } cases[] = {
+        {"plain", 2, nullptr, nullptr, false},
+        {"component", 1, nullptr, nullptr, true},
+        {"not a component", 0, nullptr, nullptr, false},
+        {"part of another", 2, "Office", nullptr, true},
+        {"empty parent", 2, "", nullptr, true},
+        {"security update", 2, nullptr, "Security Update", true},
+        {"rollup", 2, nullptr, "Update Rollup", true},
+        {"hotfix", 2, nullptr, "Hotfix", true},
+        {"service pack", 2, nullptr, "Service Pack", false},
+        {"other case", 2, nullptr, "hotfix", false},
+    };
+    for (const auto& c : cases) {
+        UninstallEntry entry = Program(c.name);
+        if (c.systemComponent != 2) entry.numbers["SystemComponent"] = c.systemComponent;
+        if (c.parent) entry.values["ParentKeyName"] = c.parent;
+        if (c.releaseType) entry.values["ReleaseType"] = c.releaseType;
+        EXPECT_EQ(IsSystemComponentOrUpdate(entry), c.hidden) << c.name;
+    }
+}
+
+TEST(MatchesSearch, NamePublisherOrKeyIgnoringCaseNeverAcrossThem) {
+    UninstallEntry entry = Program("Photo Editor");
+    entry.values["Publisher"] = "Contoso";
+    entry.keyName = u"{ABC-123}";
+    const std::string text = SearchableText(entry);
+    for (const char* found : {"photo", "EDITOR", "contoso", "abc-1", "o e", ""})
+        EXPECT_TRUE(MatchesSearch(text, ToLowerAnsi(found))) << found;
+    for (const char* missing : {"editorcontoso", "soft", "editor contoso", "}x"})
+        EXPECT_FALSE(MatchesSearch(text, ToLowerAnsi(missing))) << missing;
+}
+
+// -- Which programs and in which order -----------------------------------------
+
+struct Fixture {
+    ProgramInventory inventory;
+    std::vector<EntryId> read;
+    std::map<EntryId, std::string> searchable;
+
+    void Add(const char* name, const char* publisher, const char* date, std::uint32_t size) {
+        UninstallEntry entry = Program(name);
+        if (publisher) entry.values["Publisher"] = publisher;
+        if (date) entry.values["InstallDate"] = date;
+        if (size) entry.numbers["EstimatedSize"] = size;
+        const EntryId id = *inventory.Add(std::move(entry));
+        read.push_back(id);
+        searchable[id] = SearchableText(*inventory.Find(id));
+    }
+
+    std::vector<std::string> Names(const ProgramFilter& filter,
+                                   const std::optional<SortOrder>& order) const {
+        // ASCII folding stands in for the locale's collation.
+        const SortTexts texts = {[](const UninstallEntry& entry, Column column) {
+                                     return column == Column::kPublisher
+                                                ? ValueOf(entry, "Publisher")
+                                                : ValueOf(entry, "DisplayName");
+                                 },
+                                 [](const std::string& text) { return ToLowerAnsi(text); }};
+        std::vector<std::string> names;
+        for (const EntryId id : ArrangePrograms(
+                 inventory, read, filter,
+                 [this](EntryId id, const UninstallEntry&) -> const std::string& {
+                     return searchable.at(id);
+                 },
+                 order, texts))
+            names.push_back(ValueOf(*inventory.Find(id), "DisplayName"));
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(ArrangePrograms, EachColumnSortsBothWaysWithBlanksLast) {
+    Fixture f;
+    f.Add("beta", "Zeta", "20200101", 300);
+    f.Add("Alpha", nullptr, "2019-05-05", 0);
+    f.Add("gamma", "alpha", "someday", 10);
+    f.Add("", "Mid", "1/1/2021", 20);
+    f.Add("Delta", "mid", nullptr, 0);
+    const ProgramFilter all;
+    EXPECT_EQ(f.Names(all, std::nullopt), (Names{"beta", "Alpha", "gamma", "", "Delta"}));
+    const struct {
+        Column column;
+        bool descending;
+        Names expected;
+    } cases[] = {
+        {Column::kName, false, {"Alpha", "beta", "Delta", "gamma", ""}},
+        {Column::kName, true, {"gamma", "Delta", "beta", "Alpha", ""}},
+        // Equal texts keep the order they were read in, either way.
+        {Column::kPublisher, false, {"gamma", "", "Delta", "beta", "Alpha"}},
+        {Column::kPublisher, true, {"beta", "", "Delta", "gamma", "Alpha"}},
+        {Column::kInstalledOn, false, {"Alpha", "beta", "", "gamma", "Delta"}},
+        {Column::kInstalledOn, true, {"", "beta", "Alpha", "gamma", "Delta"}},
+        {Column::kSize, false, {"gamma", "", "beta", "Alpha", "Delta"}},
+        {Column::kSize, true, {"beta", "", "gamma", "Alpha", "Delta"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(f.Names(all, SortOrder{c.column, c.descending}), c.expected)
+            << static_cast<int>(c.column) << (c.descending ? " descending" : " ascending");
+}
+
+TEST(ArrangePrograms, SearchAndHidingPickBeforeTheOrderApplies) {
+    Fixture f;
+    f.Add("Photo Editor", "Contoso", nullptr, 0);
+    f.Add("Contoso Runtime", "Fabrikam", nullptr, 0);
+    f.Add("Viewer", "Northwind", nullptr, 0);
+    UninstallEntry update = Program("Security Update for Contoso");
+    update.values["ReleaseType"] = "Security Update";
+    const EntryId id = *f.inventory.Add(std::move(update));
+    f.read.push_back(id);
+    f.searchable[id] = SearchableText(*f.inventory.Find(id));
+
+    ProgramFilter filter;
+    filter.loweredSearch = "contoso";
+    EXPECT_EQ(f.Names(filter, std::nullopt),
+              (Names{"Photo Editor", "Contoso Runtime", "Security Update for Contoso"}));
+    EXPECT_EQ(f.Names(filter, SortOrder{Column::kName, false}),
+              (Names{"Contoso Runtime", "Photo Editor", "Security Update for Contoso"}));
+    filter.showSystemComponents = false;
+    EXPECT_EQ(f.Names(filter, std::nullopt), (Names{"Photo Editor", "Contoso Runtime"}));
+    filter.loweredSearch.clear();
+    EXPECT_EQ(f.Names(filter, std::nullopt), (Names{"Photo Editor", "Contoso Runtime", "Viewer"}));
+    // A removed program is never shown.
+    f.inventory.Remove(f.read[0]);
+    EXPECT_EQ(f.Names(filter, std::nullopt), (Names{"Contoso Runtime", "Viewer"}));
+}
+
+TEST(TableText, CsvQuotesWhatWouldBreakAFieldAndTabsKeepColumns) {
+    EXPECT_EQ(CsvRecord({"plain", "a,b", "say \"hi\"", "two\r\nlines", " padded", ""}),
+              "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\" padded\",\r\n");
+    EXPECT_EQ(CsvRecord({}), "\r\n");
+    EXPECT_EQ(TabSeparatedLine({"a\tb", "c\r\nd", "e"}), "a b\tc  d\te\r\n");
+}
+
+TEST(Utf8FromUtf16, EveryPlaneAndBrokenPairs) {
+    EXPECT_EQ(Utf8FromUtf16(u"A\u00e9\u20ac"), "A\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(Utf8FromUtf16(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8FromUtf16(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(Utf8FromUtf16(std::u16string(1, u'\xDC00')), "\xEF\xBF\xBD");
+}
+
+}  // namespace
