@@ -330,7 +330,9 @@ bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
 
 bool MainDialog::Shortcuts::PreTranslateMessage(MSG& message) {
     HWND window = dialog_.Handle();
-    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+    if (!down && !up) return false;
     // Only keys meant for this window while it takes input: not those of a
     // menu, a message box or a wait.
     if (!window || !IsWindowEnabled(window) ||
@@ -339,11 +341,14 @@ bool MainDialog::Shortcuts::PreTranslateMessage(MSG& message) {
     const bool inSearchBox = message.hwnd == dialog_.SearchBox();
     const bool control = KeyDown(VK_CONTROL);
     const bool shift = KeyDown(VK_SHIFT);
+    const bool menuKey = (message.wParam == VK_F10 && shift) || message.wParam == VK_APPS;
+    if (up) {
+        // The release of a key that opened the menu goes no further: the
+        // system would open a menu of its own for it.
+        return menuKey && !inSearchBox;
+    }
     switch (message.wParam) {
-        case VK_F5:
-            if (message.message != WM_KEYDOWN) return false;
-            dialog_.Rescan();
-            return true;
+        case VK_F5: dialog_.Rescan(); return true;
         case 'F':
             if (!control) return false;
             SetFocus(dialog_.SearchBox());
@@ -361,7 +366,7 @@ bool MainDialog::Shortcuts::PreTranslateMessage(MSG& message) {
             return true;
         case VK_F10:
         case VK_APPS:
-            if ((message.wParam == VK_F10 && !shift) || inSearchBox) return false;
+            if (!menuKey || inSearchBox) return false;
             dialog_.ShowMenu(KeyboardMenuPoint(dialog_.programs_));
             return true;
         default: return false;

@@ -13,6 +13,7 @@ add_executable(e2e_action_tests
   action_driver.cpp
   action_scenario.cpp
   actions_e2e_test.cpp
+  finding_e2e_test.cpp
   menu_e2e_test.cpp
   safety_e2e_test.cpp
   settings_e2e_test.cpp
@@ -28,7 +29,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
 )
-target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture gtest_main)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture shlwapi gtest_main)
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
@@ -57,3 +58,16 @@ add_dependencies(e2e_source_tests Uninstaller fake_uninstaller)
 # Each scenario empties every Uninstall branch and holds the program's
 # single-instance lock: nothing may run beside it.
 wine_discover_tests(e2e_source_tests PROPERTIES RUN_SERIAL TRUE)
+
+# The search in a double-byte code page: Wine takes the code page from the
+# locale variables its first program starts with, so the suite runs on its
+# own in a Japanese locale (elsewhere it passes over itself).
+add_test(NAME DoubleByteSearch
+         COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:e2e_action_tests>
+                 --gtest_filter=DoubleByteSearch.*)
+set_tests_properties(DoubleByteSearch PROPERTIES
+                     RUN_SERIAL TRUE
+                     ENVIRONMENT LC_ALL=ja_JP.UTF-8
+                     # Its one test ran and passed: not skipped.
+                     PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
+                     FAIL_REGULAR_EXPRESSION "SKIPPED")
