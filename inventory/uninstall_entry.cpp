@@ -1,8 +1,6 @@
 #include "inventory/uninstall_entry.h"
 
-#include <cstring>
-
-#include "registry/key_walk.h"
+#include "registry/key_reading.h"
 #include "text/code_page.h"
 
 UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
@@ -11,25 +9,17 @@ UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
     entry.source = source;
     entry.keyName = name;
     entry.keyPath = std::string(kUninstallBranch) + "\\" + AnsiFromUtf16(name);
-    WalkOptions options;
-    options.acceptedTypes = {kRegSz, kRegExpandSz};
-    WalkKeyValues(
-        store, branch, name, source.view, entry.keyPath, options,
-        [&entry](const std::string&, const char* valueName, std::uint32_t nameLength,
-                 std::uint32_t type, const std::uint8_t* data, std::uint32_t dataLength) {
-            // The text ends at its first zero, never beyond the data read.
-            const char* text = reinterpret_cast<const char*>(data);
-            const void* zero = std::memchr(text, '\0', dataLength);
-            const std::size_t length = zero ? static_cast<const char*>(zero) - text : dataLength;
-            const std::string key(valueName, nameLength);
-            entry.values[key] = std::string(text, length);
-            if (type == kRegExpandSz)
-                entry.expandableValues.insert(key);
-            else
-                entry.expandableValues.erase(key);
-            return true;
-        },
-        nullptr);
+    ReadKeyValues(store, branch, name, source.view,
+                  [&entry](std::string_view valueName, std::uint32_t type, std::string_view data) {
+                      if (type != kRegSz && type != kRegExpandSz) return;
+                      // The text ends at its first zero, never beyond the data read.
+                      const std::string key(valueName);
+                      entry.values[key] = std::string(data.substr(0, data.find('\0')));
+                      if (type == kRegExpandSz)
+                          entry.expandableValues.insert(key);
+                      else
+                          entry.expandableValues.erase(key);
+                  });
     return entry;
 }
 

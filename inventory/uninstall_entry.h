@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "inventory/icon_location.h"
 #include "inventory/uninstall_source.h"
@@ -25,8 +24,6 @@ struct UninstallEntry {
     // The icon that stands for the program, found when the entry is listed.
     IconLocation icon;
 };
-
-using UninstallEntries = std::vector<UninstallEntry>;
 
 // Reads the string values of the subkey `name` of the open branch `branch`;
 // a subkey that cannot be opened gives an entry without values.
