@@ -3,7 +3,6 @@
 #include <string>
 
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 #include "settings/xml_settings_document.h"
 
 namespace {
