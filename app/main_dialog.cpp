@@ -25,6 +25,9 @@ namespace {
 constexpr COLORREF kHintColour = RGB(180, 70, 0);
 constexpr int kInitialColumnWidth = 100;
 constexpr DWORD kDetailsExtendedStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+// The process's exit code once the user has closed the window; every early
+// exit (another instance running, no XML component, no window) gives 0.
+constexpr int kClosedExitCode = 2;
 
 void InsertColumn(HWND list, int index, const std::string& heading) {
     LVCOLUMNA column = {};
@@ -236,7 +239,7 @@ void MainDialog::Close() {
         return;
     }
     DestroyWindow(Handle());
-    PostQuitMessage(2);
+    PostQuitMessage(kClosedExitCode);
 }
 
 bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {
