@@ -41,8 +41,8 @@ bool HelpBar::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     // Icon and white caption straight on the banner picture.
     helpButton_.Attach(GetDlgItem(Handle(), IDC_HELP_BUTTON));
     helpButton_.SetTransparent(true);
-    helpButton_.SetColor(1, kWhite, true);
-    helpButton_.SetColor(3, kWhite, true);
+    helpButton_.SetColor(SkinnedButton::kActiveText, kWhite, true);
+    helpButton_.SetColor(SkinnedButton::kRestText, kWhite, true);
     helpButton_.SetIcons(MAKEINTRESOURCEA(IDI_HELP_BUTTON), nullptr, ResourceInstance());
     result = FALSE;
     return true;

@@ -9,7 +9,6 @@
 #include "framework/system_library.h"
 #include "settings/language_table.h"
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 #include "settings/xml_settings_document.h"
 
 namespace {

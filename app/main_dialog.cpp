@@ -25,8 +25,9 @@
 namespace {
 
 constexpr COLORREF kHintColour = RGB(180, 70, 0);
-// The exit code after the user closed the window; every early exit is 0.
-constexpr int kExitAfterClose = 2;
+// The process's exit code once the user has closed the window; every early
+// exit (another instance running, no XML component, no window) gives 0.
+constexpr int kClosedExitCode = 2;
 
 ListViewMode ModeOf(SavedView view) {
     switch (view) {
@@ -247,7 +248,7 @@ void MainDialog::Close() {
         return;
     }
     DestroyWindow(Handle());
-    PostQuitMessage(kExitAfterClose);
+    PostQuitMessage(kClosedExitCode);
 }
 
 bool MainDialog::OnCommand(WPARAM wParam, LPARAM, LRESULT& result) {

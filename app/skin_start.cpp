@@ -2,10 +2,9 @@
 
 #include "framework/com_class_key.h"
 #include "framework/com_values.h"
-#include "registry/key_walk.h"
+#include "registry/key_reading.h"
 #include "registry/system_key_store.h"
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 #include "settings/skin_settings.h"
 #include "text/code_page.h"
 

@@ -2,15 +2,12 @@
 
 #include <windows.h>
 
-#include <shlwapi.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
-#include "framework/unique_handle.h"
 #include "framework/wow64.h"
-#include "inventory/uninstall_entry.h"
-#include "registry/unique_reg_key.h"
+#include "tests/support/uninstall_registrations.h"
 
 namespace {
 
@@ -57,15 +54,6 @@ std::string ProgramFolder(int index) {
     return std::string(kBenchFolder) + Numbered("\\App%05d", index);
 }
 
-void SetString(HKEY key, const char* name, const std::string& value) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-}
-
-void SetNumber(HKEY key, const char* name, DWORD value) {
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
-
 // A hard link costs no disk space; a copy serves where links are not offered.
 bool PlaceFile(const std::string& source, const std::string& target) {
     if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
@@ -81,68 +69,53 @@ bool PlaceProgramFile(const std::string& templateFolder, int index, const char* 
 }
 
 // The values every registration carries, as installers write them.
-void WriteCommonValues(HKEY key, int index, const std::string& name) {
-    SetString(key, "DisplayName", name);
-    SetString(key, "DisplayVersion", Numbered("%d.", 1 + index % 9) + Numbered("%d.0", index % 40));
-    SetString(key, "Publisher", kPublishers[index % (sizeof kPublishers / sizeof *kPublishers)]);
-    SetString(key, "InstallLocation", ProgramFolder(index) + "\\");
-    SetString(key, "URLInfoAbout", Numbered("https://www.example.com/products/%d", index));
-    SetString(key, "InstallDate", Numbered("202401%02d", 1 + index % 28));
-    SetNumber(key, "EstimatedSize", 1024 + static_cast<DWORD>(index) * 37 % 500000);
+std::vector<RegistryValue> CommonValues(int index, const std::string& name) {
+    return {
+        StringValue("DisplayName", name),
+        StringValue("DisplayVersion",
+                    Numbered("%d.", 1 + index % 9) + Numbered("%d.0", index % 40)),
+        StringValue("Publisher", kPublishers[index % (sizeof kPublishers / sizeof *kPublishers)]),
+        StringValue("InstallLocation", ProgramFolder(index) + "\\"),
+        StringValue("URLInfoAbout", Numbered("https://www.example.com/products/%d", index)),
+        StringValue("InstallDate", Numbered("202401%02d", 1 + index % 28)),
+        DwordValue("EstimatedSize", 1024 + static_cast<DWORD>(index) * 37 % 500000),
+    };
 }
 
 enum class Written { kFailed, kUnlisted, kListed };
 
 // One registration in ten is the current user's.
 constexpr int kPerUserSlot = 7;
-constexpr char kBranchParent[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-constexpr char kBranchName[] = "Uninstall";
 
-UniqueRegKey CreateBranch(HKEY root, REGSAM view) {
-    HKEY created = nullptr;
-    if (RegCreateKeyExA(root, kUninstallBranch, 0, nullptr, 0, KEY_WRITE | view, nullptr, &created,
-                        nullptr) != ERROR_SUCCESS)
-        return {};
-    return UniqueRegKey(created);
+Source SourceOf(int index, bool wow64) {
+    if (index % 10 == kPerUserSlot) return Source::kUser;
+    return wow64 && index % 2 ? Source::kMachine64 : Source::kMachine32;
 }
 
-// Deleted through its parent opened in the view: a path alone would reach
-// the 32-bit view only.
-void DeleteBranch(HKEY root, REGSAM view) {
-    HKEY parent = nullptr;
-    if (RegOpenKeyExA(root, kBranchParent, 0, KEY_ALL_ACCESS | view, &parent) != ERROR_SUCCESS)
-        return;
-    const UniqueRegKey owned(parent);
-    SHDeleteKeyA(parent, kBranchName);
-}
-
-Written WriteRegistration(HKEY branch, int index, const std::string& templateFolder,
-                          bool& filesPlaced) {
+Written WriteBenchRegistration(Source source, int index, const std::string& templateFolder,
+                               bool& filesPlaced) {
     const Kind kind = KindOf(index);
     const char* product = kProducts[index % (sizeof kProducts / sizeof *kProducts)];
     const std::string name = std::string("Bench ") + product + Numbered(" %05d", index);
     const std::string subkey = kind == Kind::kInstaller ? ProductCode(index) : name;
-
-    HKEY created = nullptr;
-    if (RegCreateKeyExA(branch, subkey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created,
-                        nullptr) != ERROR_SUCCESS)
-        return Written::kFailed;
-    const UniqueRegKey key(created);
-    WriteCommonValues(key.get(), index, name);
+    std::vector<RegistryValue> values = CommonValues(index, name);
 
     const std::string folder = ProgramFolder(index);
     const std::string uninstaller = "\"" + folder + "\\uninst.exe\" /S";
+    Written written = Written::kListed;
     switch (kind) {
         case Kind::kUnlisted:
             // No uninstall command: half of them are system components too.
-            if (index / 100 % 2) SetNumber(key.get(), "SystemComponent", 1);
-            return Written::kUnlisted;
+            if (index / 100 % 2) values.push_back(DwordValue("SystemComponent", 1));
+            written = Written::kUnlisted;
+            break;
         case Kind::kInstaller:
-            SetString(key.get(), "UninstallString", "MsiExec.exe /X" + ProductCode(index));
-            SetString(key.get(), "ModifyPath", "MsiExec.exe /I" + ProductCode(index));
-            SetString(key.get(), "InstallSource", "C:\\Users\\Public\\Downloads\\" + subkey + "\\");
-            SetNumber(key.get(), "WindowsInstaller", 1);
-            return Written::kListed;
+            values.push_back(StringValue("UninstallString", "MsiExec.exe /X" + ProductCode(index)));
+            values.push_back(StringValue("ModifyPath", "MsiExec.exe /I" + ProductCode(index)));
+            values.push_back(
+                StringValue("InstallSource", "C:\\Users\\Public\\Downloads\\" + subkey + "\\"));
+            values.push_back(DwordValue("WindowsInstaller", 1));
+            break;
         case Kind::kOwnIcon: {
             // One in four quoted with an index, as many installers write it.
             const int style = (index % 100 - 41) % 4;
@@ -152,20 +125,20 @@ Written WriteRegistration(HKEY branch, int index, const std::string& templateFol
             const std::string icon = style == 0   ? "\"" + path + "\",0"
                                      : style == 1 ? path + ",0"
                                                   : path;
-            SetString(key.get(), "DisplayIcon", icon);
-            SetString(key.get(), "UninstallString", uninstaller);
-            return Written::kListed;
+            values.push_back(StringValue("DisplayIcon", icon));
+            values.push_back(StringValue("UninstallString", uninstaller));
+            break;
         }
         case Kind::kMissingIcon:
-            SetString(key.get(), "DisplayIcon", folder + "\\missing.exe,0");
-            SetString(key.get(), "UninstallString", uninstaller);
-            return Written::kListed;
+            values.push_back(StringValue("DisplayIcon", folder + "\\missing.exe,0"));
+            values.push_back(StringValue("UninstallString", uninstaller));
+            break;
         case Kind::kUninstallerOnly:
             filesPlaced &= PlaceProgramFile(templateFolder, index, "uninst.exe", "app.exe");
-            SetString(key.get(), "UninstallString", uninstaller);
-            return Written::kListed;
+            values.push_back(StringValue("UninstallString", uninstaller));
+            break;
     }
-    return Written::kFailed;
+    return WriteUninstallKey(subkey, values, source) ? written : Written::kFailed;
 }
 
 }  // namespace
@@ -176,20 +149,11 @@ FixtureSummary WriteUninstallFixture(int count, const std::string& templateFolde
     // Every source the program reads: the current user's branch, and on a
     // 64-bit system the machine's 64-bit view beside its 32-bit one.
     const bool wow64 = RunningUnderWow64();
-    const UniqueRegKey machine = CreateBranch(HKEY_LOCAL_MACHINE, wow64 ? KEY_WOW64_32KEY : 0);
-    const UniqueRegKey machine64 =
-        wow64 ? CreateBranch(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY) : UniqueRegKey();
-    const UniqueRegKey user = CreateBranch(HKEY_CURRENT_USER, 0);
-    if (!machine || !user || (wow64 && !machine64)) return summary;
     CreateDirectoryA(kBenchFolder, nullptr);
     bool complete = true;
     for (int index = 0; index < count; ++index) {
-        HKEY branch = machine.get();
-        if (index % 10 == kPerUserSlot)
-            branch = user.get();
-        else if (wow64 && index % 2)
-            branch = machine64.get();
-        const Written written = WriteRegistration(branch, index, templateFolder, complete);
+        const Written written =
+            WriteBenchRegistration(SourceOf(index, wow64), index, templateFolder, complete);
         if (written == Written::kFailed) {
             complete = false;
             continue;
@@ -202,7 +166,5 @@ FixtureSummary WriteUninstallFixture(int count, const std::string& templateFolde
 }
 
 void ClearUninstallFixture() {
-    for (const REGSAM view : {REGSAM(KEY_WOW64_32KEY), REGSAM(KEY_WOW64_64KEY)})
-        DeleteBranch(HKEY_LOCAL_MACHINE, view);
-    DeleteBranch(HKEY_CURRENT_USER, 0);
+    for (const Source source : SystemSources()) ClearUninstallBranch(source);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing helpers shared by the skinned parts of the window: a bitmap of the
-// executable at a point, a solid rectangle, and a one-pixel 3D frame.
+// executable at a point and a one-pixel 3D frame.
 
 #include <windows.h>
 
@@ -8,10 +8,6 @@
 // top-left corner at (x, y). False when there is no surface or no such bitmap.
 // The bitmap is loaded for this call only, so nothing stays held between paints.
 bool DrawBitmapResource(HDC dc, int x, int y, int bitmapId);
-
-// Fills (x, y) to (x + width, y + height), right and bottom edges excluded.
-// Leaves `colour` as the surface's background colour.
-void FillSolid(HDC dc, int x, int y, int width, int height, COLORREF colour);
 
 // A one-pixel frame on the rectangle's edge: the top row and left column in
 // `topLeft`, the right column and bottom row in `bottomRight`, which also takes

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "controls/painting.h"
 #include "framework/window_text.h"
@@ -69,15 +68,16 @@ void SkinnedButton::SetTransparent(bool repaint) {
     if (repaint && IsWindow(Handle())) Invalidate();
 }
 
-int SkinnedButton::SetColor(int index, COLORREF colour, bool repaint) {
+SkinnedButton::ColorResult SkinnedButton::SetColor(int index, COLORREF colour, bool repaint) {
     if (index < 0 || index >= static_cast<int>(sizeof colors_ / sizeof colors_[0]))
-        return kBadColorIndex;
+        return ColorResult::kBadIndex;
     colors_[index] = colour;
     if (repaint && IsWindow(Handle())) Invalidate();
-    return 0;
+    return ColorResult::kSet;
 }
 
-int SkinnedButton::SetIcons(const char* hoverIcon, const char* restIcon, HINSTANCE module) {
+SkinnedButton::IconResult SkinnedButton::SetIcons(const char* hoverIcon, const char* restIcon,
+                                                  HINSTANCE module) {
     // No size asked for: each icon comes at the size the loader picks.
     auto load = [module](const char* name) -> HICON {
         return name ? static_cast<HICON>(LoadImageA(module, name, IMAGE_ICON, 0, 0, 0)) : nullptr;
@@ -86,32 +86,29 @@ int SkinnedButton::SetIcons(const char* hoverIcon, const char* restIcon, HINSTAN
     return SetIconHandles(hover, load(restIcon));
 }
 
-int SkinnedButton::SetIconHandles(HICON hover, HICON rest) {
+SkinnedButton::IconResult SkinnedButton::SetIconHandles(HICON hover, HICON rest) {
     ReleaseIcons();
     UniqueIcon hoverOwner(hover);
     UniqueIcon restOwner(rest);
     // A rest icon alone is never shown, so it is dropped at once.
     if (hoverOwner) {
-        icons_[0].icon = std::move(hoverOwner);
-        icons_[1].icon = std::move(restOwner);
+        hoverIcon_.icon = std::move(hoverOwner);
+        restIcon_.icon = std::move(restOwner);
     }
-    for (IconSlot& slot : icons_) {
-        if (slot.icon && !MeasureIcon(slot.icon.get(), slot.width, slot.height)) {
+    for (IconSlot* slot : {&hoverIcon_, &restIcon_}) {
+        if (slot->icon && !MeasureIcon(slot->icon.get(), slot->width, slot->height)) {
             ReleaseIcons();
-            return 1;
+            return IconResult::kUnmeasurable;
         }
     }
     if (IsWindow(Handle()))
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    return 0;
+    return IconResult::kSet;
 }
 
 void SkinnedButton::ReleaseIcons() {
-    for (IconSlot& slot : icons_) {
-        slot.icon.reset();
-        slot.width = 0;
-        slot.height = 0;
-    }
+    hoverIcon_ = {};
+    restIcon_ = {};
 }
 
 bool SkinnedButton::OnMouseMove(WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -227,7 +224,6 @@ void SkinnedButton::Paint(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     const RECT& area = item.rcItem;
     pressed_ = (item.itemState & ODS_SELECTED) != 0;
-    focused_ = (item.itemState & ODS_FOCUS) != 0;
     disabled_ = (item.itemState & ODS_DISABLED) != 0;
     SetBkMode(dc, TRANSPARENT);
 
@@ -245,18 +241,18 @@ void SkinnedButton::Paint(const DRAWITEMSTRUCT& item) {
     // Read at each paint, so that a translated or changed caption shows.
     const std::string caption = WindowText(Handle());
     RECT captionArea = area;
-    if (icons_[0].icon) DrawImage(dc, area, !caption.empty(), captionArea);
+    if (hoverIcon_.icon) DrawImage(dc, area, !caption.empty(), captionArea);
     if (!caption.empty()) DrawCaption(dc, caption.c_str(), captionArea);
     // Focus changes nothing visible: the button has no focus rectangle.
 }
 
-void SkinnedButton::DrawBackground(HDC dc, const RECT& item) {
+void SkinnedButton::DrawBackground(HDC dc, const RECT& item) const {
     UniqueGdiObject brush(
         CreateSolidBrush(colors_[IsActiveLook() ? kActiveBackground : kRestBackground]));
     FillRect(dc, &item, static_cast<HBRUSH>(brush.get()));
 }
 
-void SkinnedButton::DrawBorder(HDC dc, const RECT& item) {
+void SkinnedButton::DrawBorder(HDC dc, const RECT& item) const {
     Draw3DFrame(dc, item.left, item.top, Width(item), Height(item), GetSysColor(COLOR_BTNSHADOW),
                 GetSysColor(COLOR_BTNHIGHLIGHT));
 }
@@ -279,7 +275,7 @@ void SkinnedButton::DrawParentCopy(HDC dc) {
 }
 
 void SkinnedButton::DrawImage(HDC dc, const RECT& item, bool hasCaption, RECT& caption) const {
-    const IconSlot& slot = (IsActiveLook() || !icons_[1].icon) ? icons_[0] : icons_[1];
+    const IconSlot& slot = (IsActiveLook() || !restIcon_.icon) ? hoverIcon_ : restIcon_;
     // Signed halving: an icon larger than the button is centred and clipped.
     RECT image = item;
     if (hasCaption) {

@@ -22,7 +22,10 @@ public:
         kRestBackground = 2,
         kRestText = 3,
     };
-    static constexpr int kBadColorIndex = 3;
+    // What SetColor and the icon setters report, numbered as the button has
+    // always reported them.
+    enum class ColorResult : int { kSet = 0, kBadIndex = 3 };
+    enum class IconResult : int { kSet = 0, kUnmeasurable = 1 };
 
     SkinnedButton();
     ~SkinnedButton() override;
@@ -33,23 +36,15 @@ public:
     // Shows the parent's pixels under the button as its background. The copy
     // is taken afresh at the next paint.
     void SetTransparent(bool repaint);
-    // 0, or kBadColorIndex (nothing changed) when `index` is not a ColorSlot.
-    int SetColor(int index, COLORREF colour, bool repaint);
+    // kBadIndex (nothing changed) when `index` is not a ColorSlot.
+    ColorResult SetColor(int index, COLORREF colour, bool repaint);
     // Loads the icons from `module` at their natural size; a null name gives
     // no icon. The result is that of SetIconHandles.
-    int SetIcons(const char* hoverIcon, const char* restIcon, HINSTANCE module);
+    IconResult SetIcons(const char* hoverIcon, const char* restIcon, HINSTANCE module);
     // Takes ownership of both icons. `hover` is shown while hovered or pressed,
     // and always when there is no `rest`; without `hover` no icon is shown.
-    // 1 when an icon cannot be measured: the button then holds none.
-    int SetIconHandles(HICON hover, HICON rest);
-
-protected:
-    // The background when the button is not transparent.
-    virtual void DrawBackground(HDC dc, const RECT& item);
-    // The frame while the button is pressed.
-    virtual void DrawBorder(HDC dc, const RECT& item);
-
-    bool IsActiveLook() const { return hover_ || pressed_; }
+    // kUnmeasurable when an icon cannot be measured: the button then holds none.
+    IconResult SetIconHandles(HICON hover, HICON rest);
 
 private:
     struct IconSlot {
@@ -93,6 +88,11 @@ private:
     void EndHover();
     void Invalidate() const;
     void Paint(const DRAWITEMSTRUCT& item);
+    bool IsActiveLook() const { return hover_ || pressed_; }
+    // The background when the button is not transparent.
+    void DrawBackground(HDC dc, const RECT& item) const;
+    // The frame while the button is pressed.
+    void DrawBorder(HDC dc, const RECT& item) const;
     void DrawParentCopy(HDC dc);
     void DrawImage(HDC dc, const RECT& item, bool hasCaption, RECT& caption) const;
     void DrawCaption(HDC dc, const char* caption, RECT area) const;
@@ -103,10 +103,10 @@ private:
 
     bool hover_ = false;
     bool pressed_ = false;
-    bool focused_ = false;
     bool disabled_ = false;
     bool transparent_ = false;
-    COLORREF colors_[4];
-    IconSlot icons_[2];
+    COLORREF colors_[kRestText + 1];
+    IconSlot hoverIcon_;  // also shown at rest when there is no rest icon
+    IconSlot restIcon_;
     BackgroundCopy background_;
 };

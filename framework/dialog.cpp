@@ -68,7 +68,6 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         SetWindowLongPtrA(window, DWLP_USER, 0);
         self->window_ = nullptr;
         self->StopFiltering();
-        self->OnFinalMessage();
         return FALSE;
     }
     LRESULT result = 0;

@@ -26,8 +26,6 @@ protected:
     // Returns true when the message was handled and `result` set. For
     // WM_INITDIALOG the result says whether the dialog manager sets the focus.
     virtual bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
-    // Called after the window received WM_NCDESTROY.
-    virtual void OnFinalMessage() {}
 
 private:
     // Passes the thread's messages to the dialog's keyboard handling.

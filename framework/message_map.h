@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
-
 #include "framework/ui_task.h"
 
 // A handler returns true when it handled the message and set `result`;

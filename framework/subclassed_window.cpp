@@ -41,9 +41,7 @@ LRESULT CALLBACK SubclassedWindow::Procedure(HWND window, UINT message, WPARAM w
         const WNDPROC previous = self->previous_;
         self->Detach();
         self->window_ = nullptr;
-        const LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
-        self->OnFinalMessage();
-        return result;
+        return CallWindowProcA(previous, window, message, wParam, lParam);
     }
     LRESULT result = 0;
     if (self->ProcessMessage(message, wParam, lParam, result)) return result;

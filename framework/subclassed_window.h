@@ -21,8 +21,6 @@ protected:
     // Returns true when the message was handled and `result` set.
     virtual bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
     LRESULT CallPrevious(UINT message, WPARAM wParam, LPARAM lParam);
-    // Called after the window received WM_NCDESTROY and was given back.
-    virtual void OnFinalMessage() {}
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,12 +1,19 @@
 #include "framework/system_library.h"
 
+#include <string>
+
 #include "framework/system_folders.h"
 
+namespace {
+
+// The full path of a file in the system folder; "" when the folder is unknown.
 std::string SystemFilePath(const char* fileName) {
     const std::string folder = SystemFolder();
     if (folder.empty()) return {};
     return folder + "\\" + fileName;
 }
+
+}  // namespace
 
 UniqueLibrary LoadSystemLibrary(const char* fileName) {
     const std::string path = SystemFilePath(fileName);

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "framework/unique_handle.h"
 
 struct LibraryTraits {
@@ -16,9 +14,6 @@ struct LibraryTraits {
     static void Close(HMODULE library) { FreeLibrary(library); }
 };
 using UniqueLibrary = UniqueHandle<HMODULE, LibraryTraits>;
-
-// The full path of a file in the system folder; "" when the folder is unknown.
-std::string SystemFilePath(const char* fileName);
 
 // Loads the library from the system folder and nowhere else; the libraries it
 // imports are looked for from the system folder on, not in the program's

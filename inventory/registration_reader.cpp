@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "registry/key_walk.h"
+#include "registry/key_reading.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "inventory/uninstall_entry.h"
 
-#include <cstring>
-
-#include "registry/key_walk.h"
+#include "registry/key_reading.h"
 #include "text/code_page.h"
 
 namespace {
@@ -19,34 +17,25 @@ UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
     entry.source = source;
     entry.keyName = name;
     entry.keyPath = std::string(kUninstallBranch) + "\\" + AnsiFromUtf16(name);
-    WalkOptions options;
-    options.acceptedTypes = {kRegSz, kRegExpandSz, kRegDword};
-    WalkKeyValues(
-        store, branch, name, source.view, entry.keyPath, options,
-        [&entry](const std::string&, const char* valueName, std::uint32_t nameLength,
-                 std::uint32_t type, const std::uint8_t* data, std::uint32_t dataLength) {
-            if (type == kRegDword) {
-                const std::string key(valueName, nameLength);
-                if (dataLength == sizeof(std::uint32_t) && IsNumberValue(key)) {
-                    std::uint32_t number = 0;
-                    std::memcpy(&number, data, sizeof number);  // little-endian, as stored
-                    entry.numbers[key] = number;
-                }
-                return true;
-            }
-            // The text ends at its first zero, never beyond the data read.
-            const char* text = reinterpret_cast<const char*>(data);
-            const void* zero = std::memchr(text, '\0', dataLength);
-            const std::size_t length = zero ? static_cast<const char*>(zero) - text : dataLength;
-            const std::string key(valueName, nameLength);
-            entry.values[key] = std::string(text, length);
-            if (type == kRegExpandSz)
-                entry.expandableValues.insert(key);
-            else
-                entry.expandableValues.erase(key);
-            return true;
-        },
-        nullptr);
+    ReadKeyValues(store, branch, name, source.view,
+                  [&entry](std::string_view valueName, std::uint32_t type, std::string_view data) {
+                      const std::string key(valueName);
+                      if (type == kRegDword) {
+                          if (data.size() == sizeof(std::uint32_t) && IsNumberValue(key)) {
+                              std::uint32_t number = 0;
+                              data.copy(reinterpret_cast<char*>(&number), sizeof number);
+                              entry.numbers[key] = number;  // little-endian, as stored
+                          }
+                          return;
+                      }
+                      if (type != kRegSz && type != kRegExpandSz) return;
+                      // The text ends at its first zero, never beyond the data read.
+                      entry.values[key] = std::string(data.substr(0, data.find('\0')));
+                      if (type == kRegExpandSz)
+                          entry.expandableValues.insert(key);
+                      else
+                          entry.expandableValues.erase(key);
+                  });
     return entry;
 }
 

@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "inventory/icon_location.h"
 #include "inventory/uninstall_source.h"
@@ -29,8 +28,6 @@ struct UninstallEntry {
     // The icon that stands for the program, found when the entry is listed.
     IconLocation icon;
 };
-
-using UninstallEntries = std::vector<UninstallEntry>;
 
 // The REG_DWORD values an entry keeps, by name: the size in KiB that
 // installers estimate, whether the registration is a part of the system that

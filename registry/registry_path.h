@@ -1,6 +1,6 @@
 #pragma once
-// Registry locations written as text: a full root name, a backslash and the
-// subkey path, for example "HKEY_LOCAL_MACHINE\SOFTWARE\Vendor".
+// The registry's predefined root keys and their full names, which begin the
+// key paths the program shows and types ("HKEY_LOCAL_MACHINE\SOFTWARE\Vendor").
 
 #include <cstdint>
 #include <string>
@@ -19,8 +19,3 @@ constexpr RootKey kDynData = 0x80000006;
 
 // The full name of a root ("HKEY_LOCAL_MACHINE"), or "" for any other value.
 std::string RootKeyName(RootKey root);
-// The root named by the text, ignoring case; short forms such as HKLM are not known.
-RootKey ParseRootKey(const std::string& text);
-// Splits "root\subkey"; backslashes at both ends are ignored. False when the
-// root is not known.
-bool SplitRegistryPath(const std::string& path, RootKey& root, std::string& subkey);

@@ -16,20 +16,6 @@
 
 namespace {
 
-// Which edges of each of the main dialog's numbered controls follow the width
-// (x) or height (y) as the user sees it: 1 follows, 0 stays.
-struct Anchors {
-    int id;
-    int left, top, right, bottom;
-};
-constexpr Anchors kMainDialogAnchors[] = {
-    {IDC_BANNER, 0, 0, 1, 0},           {IDC_PROGRAM_LIST, 0, 0, 1, 1},
-    {IDC_HINT_LABEL, 0, 1, 0, 1},       {IDC_UNINSTALL, 1, 1, 1, 1},
-    {IDC_REMOVE_FROM_LIST, 1, 1, 1, 1}, {IDC_DETAILS_FRAME, 0, 1, 1, 1},
-    {IDC_DETAILS_CAPTION, 0, 1, 1, 1},  {IDC_DETAILS_ICON, 0, 1, 0, 1},
-    {IDC_DETAILS_LIST, 0, 1, 1, 1},     {IDC_SEARCH_BOX, 1, 0, 1, 0},
-};
-
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 
 std::string Describe(const RECT& r) {
@@ -105,13 +91,20 @@ TEST(DialogLayout, ResizeMapsNameEachNumberedControlOfTheirTemplateOnce) {
     }
 }
 
-TEST(DialogLayout, MainDialogControlsFollowGrowingAndShrinking) {
+// The program list takes what the window gains or loses: an edge of a
+// numbered control beyond the list's middle (right of it, or below it) keeps
+// its distance to the window's right or bottom edge, every other edge keeps
+// its place, and so do the texts and pictures that have no number.
+TEST(DialogLayout, MainDialogGivesTheRoomToTheListAndKeepsWhatLiesBeyondItAtTheEdges) {
     TemplateDialog dialog(IDD_MAIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
     DialogLayout layout;
     layout.Record(dialog.Handle(), MainDialog::kResizeMap, true);
     const std::map<HWND, RECT> original = ChildRects(dialog);
     ASSERT_EQ(original.size(), 14u);
+    const RECT list = original.at(dialog.Item(IDC_PROGRAM_LIST));
+    const int middleX = (list.left + list.right) / 2;
+    const int middleY = (list.top + list.bottom) / 2;
     const SIZE base = ClientSize(dialog.Handle());
 
     // Applied one after the other: each is measured from the recorded layout,
@@ -124,12 +117,12 @@ TEST(DialogLayout, MainDialogControlsFollowGrowingAndShrinking) {
         layout.Apply(size.cx, size.cy);
 
         std::map<HWND, RECT> expected = original;
-        for (const Anchors& a : kMainDialogAnchors) {
-            RECT& r = expected[dialog.Item(a.id)];
-            r = {r.left + a.left * d.dx, r.top + a.top * d.dy, r.right + a.right * d.dx,
-                 r.bottom + a.bottom * d.dy};
+        for (const int id : NumberedControls(dialog)) {
+            RECT& r = expected[dialog.Item(id)];
+            r = {r.left > middleX ? r.left + d.dx : r.left, r.top > middleY ? r.top + d.dy : r.top,
+                 r.right > middleX ? r.right + d.dx : r.right,
+                 r.bottom > middleY ? r.bottom + d.dy : r.bottom};
         }
-        // Unmapped controls (texts, pictures) keep their places.
         for (const auto& [child, rect] : ChildRects(dialog))
             EXPECT_TRUE(SameRect(rect, expected[child]))
                 << "control " << GetDlgCtrlID(child) << " at " << Describe(rect) << ", expected "

@@ -1,4 +1,4 @@
-// Bitmaps, fills and frames painted into real memory surfaces.
+// Bitmaps and frames painted into real memory surfaces.
 
 #include "controls/painting.h"
 
@@ -67,26 +67,6 @@ std::vector<std::string> Picture(const Pixels& pixels, COLORREF first, COLORREF 
         rows.push_back(row);
     }
     return rows;
-}
-
-TEST(FillSolid, FillsTheRectangleWithoutItsRightAndBottomEdges) {
-    constexpr COLORREF kFill = RGB(200, 10, 90);
-    const struct {
-        int x, y, width, height;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {1, 1, 3, 2, {".....", ".TTT.", ".TTT.", "....."}},
-        {0, 0, 1, 1, {"T....", ".....", ".....", "....."}},
-        {2, 1, 0, 2, {".....", ".....", ".....", "....."}},
-        {3, 2, 5, 5, {".....", ".....", "...TT", "...TT"}},
-    };
-    for (const auto& c : cases) {
-        MemorySurface surface(5, 4, kUntouched);
-        FillSolid(surface.Dc(), c.x, c.y, c.width, c.height, kFill);
-        EXPECT_EQ(Picture(surface.Read(), kFill, kFill), c.expected)
-            << c.x << ", " << c.y << ", " << c.width << " x " << c.height;
-        EXPECT_EQ(GetBkColor(surface.Dc()), kFill);
-    }
 }
 
 TEST(Draw3DFrame, PaintsTheFourStrokesWithTheirExactExtents) {

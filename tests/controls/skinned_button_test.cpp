@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "controls/painting.h"
@@ -16,6 +15,9 @@
 #include "tests/controls/test_support.h"
 
 namespace {
+
+using ColorResult = SkinnedButton::ColorResult;
+using IconResult = SkinnedButton::IconResult;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRestFill = RGB(0, 0, 96);
@@ -180,10 +182,13 @@ protected:
     // The button with solid colours: a known background, distinct per look.
     void AttachOpaque() {
         ASSERT_TRUE(button.Attach(window));
-        ASSERT_EQ(button.SetColor(0, kActiveFill, false), 0);
-        ASSERT_EQ(button.SetColor(1, kActiveText, false), 0);
-        ASSERT_EQ(button.SetColor(2, kRestFill, false), 0);
-        ASSERT_EQ(button.SetColor(3, kWhite, false), 0);
+        ASSERT_EQ(button.SetColor(SkinnedButton::kActiveBackground, kActiveFill, false),
+                  ColorResult::kSet);
+        ASSERT_EQ(button.SetColor(SkinnedButton::kActiveText, kActiveText, false),
+                  ColorResult::kSet);
+        ASSERT_EQ(button.SetColor(SkinnedButton::kRestBackground, kRestFill, false),
+                  ColorResult::kSet);
+        ASSERT_EQ(button.SetColor(SkinnedButton::kRestText, kWhite, false), ColorResult::kSet);
     }
 
     // Shows and activates the top-level window, and paints everything.
@@ -272,7 +277,8 @@ TEST_F(SkinnedButtonTest, AttachMakesTheButtonOwnerDrawnAndKeepsItsOtherStyles) 
 
     SkinnedButton detached;
     EXPECT_FALSE(detached.Attach(nullptr));
-    EXPECT_EQ(detached.SetColor(0, kWhite, true), 0);  // no window: nothing to repaint
+    // No window: nothing to repaint.
+    EXPECT_EQ(detached.SetColor(SkinnedButton::kActiveBackground, kWhite, true), ColorResult::kSet);
 }
 
 TEST_F(SkinnedButtonTest, AnswersTheReflectedColourAndDrawRequests) {
@@ -329,7 +335,7 @@ TEST_F(SkinnedButtonTest, PlacesIconAndCaptionInEveryLook) {
         UniqueIcon icon = HelpIcon(c.iconSize);
         ASSERT_EQ(
             button.SetIconHandles(c.iconSize ? HelpIcon(c.iconSize).release() : nullptr, nullptr),
-            0);
+            IconResult::kSet);
         for (Look look : kLooks) {
             const bool active = look == Look::kHover || look == Look::kPressed;
             const int shift = look == Look::kPressed ? 1 : 0;
@@ -395,7 +401,7 @@ TEST_F(SkinnedButtonTest, ShowsTheHoverIconWhileActiveAndTheRestIconOtherwise) {
         const HICON restHandle = rest.get();
         ASSERT_EQ(button.SetIconHandles(c.hover ? SolidIcon(16, kHoverColour).release() : nullptr,
                                         c.rest ? rest.release() : nullptr),
-                  0);
+                  IconResult::kSet);
         // Without a hover icon a rest icon handed over is never shown, and not kept.
         EXPECT_EQ(IsIcon(restHandle), c.hover || !c.rest);
         Enter(c.look);
@@ -413,7 +419,8 @@ TEST_F(SkinnedButtonTest, MeasuresIconsByTheirHotSpotAndDropsThemAllWhenOneFails
     Show();
     constexpr COLORREF kRed = RGB(250, 0, 0);
     // A cursor's hot spot is its own: the button places this one as 12 x 8.
-    ASSERT_EQ(button.SetIconHandles(SolidIcon(32, kRed, false, {6, 4}).release(), nullptr), 0);
+    ASSERT_EQ(button.SetIconHandles(SolidIcon(32, kRed, false, {6, 4}).release(), nullptr),
+              IconResult::kSet);
     const RECT ink = Shown().InkBounds(kRestFill);
     EXPECT_EQ(ink.left, (40 - 12) / 2);
     EXPECT_EQ(ink.top, (40 - 8) / 2);
@@ -429,7 +436,7 @@ TEST_F(SkinnedButtonTest, MeasuresIconsByTheirHotSpotAndDropsThemAllWhenOneFails
         const HICON goodHandle = good.get();
         EXPECT_EQ(button.SetIconHandles(c.goodHover ? good.release() : bad,
                                         c.goodHover ? bad : good.release()),
-                  1);
+                  IconResult::kUnmeasurable);
         // Both released: nothing but the background is left to show.
         EXPECT_FALSE(IsIcon(goodHandle));
         InvalidateRect(window, nullptr, TRUE);
@@ -439,9 +446,11 @@ TEST_F(SkinnedButtonTest, MeasuresIconsByTheirHotSpotAndDropsThemAllWhenOneFails
 
     // Icons from the program's resources; a missing one leaves the button bare.
     EXPECT_EQ(
-        button.SetIcons(MAKEINTRESOURCEA(IDI_HELP_BUTTON), nullptr, GetModuleHandleA(nullptr)), 0);
+        button.SetIcons(MAKEINTRESOURCEA(IDI_HELP_BUTTON), nullptr, GetModuleHandleA(nullptr)),
+        IconResult::kSet);
     EXPECT_LT(Shown().Count(kRestFill), 40 * 40);
-    EXPECT_EQ(button.SetIcons(MAKEINTRESOURCEA(9999), nullptr, GetModuleHandleA(nullptr)), 0);
+    EXPECT_EQ(button.SetIcons(MAKEINTRESOURCEA(9999), nullptr, GetModuleHandleA(nullptr)),
+              IconResult::kSet);
     EXPECT_EQ(Shown().Count(kRestFill), 40 * 40);
 }
 
@@ -452,12 +461,17 @@ TEST_F(SkinnedButtonTest, SetColorChangesOnlyAValidSlotAndRepaintsWhenAsked) {
     const struct {
         int index;
         bool repaint;
-        int result;
+        ColorResult result;
         bool restChanges, pressedChanges;
     } cases[] = {
-        {-1, true, 3, false, false}, {4, true, 3, false, false},  {100, true, 3, false, false},
-        {0, true, 0, false, true},   {1, true, 0, false, true},   {2, true, 0, true, false},
-        {3, true, 0, true, false},   {3, false, 0, false, false},
+        {-1, true, ColorResult::kBadIndex, false, false},
+        {4, true, ColorResult::kBadIndex, false, false},
+        {100, true, ColorResult::kBadIndex, false, false},
+        {SkinnedButton::kActiveBackground, true, ColorResult::kSet, false, true},
+        {SkinnedButton::kActiveText, true, ColorResult::kSet, false, true},
+        {SkinnedButton::kRestBackground, true, ColorResult::kSet, true, false},
+        {SkinnedButton::kRestText, true, ColorResult::kSet, true, false},
+        {SkinnedButton::kRestText, false, ColorResult::kSet, false, false},
     };
     constexpr COLORREF kInitial[] = {kActiveFill, kActiveText, kRestFill, kWhite};
     for (const auto& c : cases) {

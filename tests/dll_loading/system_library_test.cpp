@@ -15,7 +15,6 @@
 #include <string>
 
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 
 namespace {
 

@@ -39,15 +39,7 @@ std::vector<MenuText> EntryMenuTexts() {
 }
 
 std::string RegistrationKey(const std::string& name) {
-    return std::string(kUninstallBranch) + "\\" + name;
-}
-
-bool WriteRegistration(const std::string& key, const std::string& displayName,
-                       const std::string& command, const std::vector<RegistryValue>& extra) {
-    std::vector<RegistryValue> values = {StringValue("DisplayName", displayName),
-                                         StringValue("UninstallString", command)};
-    values.insert(values.end(), extra.begin(), extra.end());
-    return WriteUninstallKey(key, values);
+    return std::string(kUninstallBranchPath) + "\\" + name;
 }
 
 void ActionScenario::SetUp() {

@@ -8,7 +8,7 @@
 
 #include "tests/e2e/action_driver.h"
 #include "tests/e2e/scenario.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 
 // The commands of the program list's context menu, in menu order.
 enum class EntryCommand {
@@ -37,11 +37,6 @@ std::vector<MenuText> EntryMenuTexts();
 
 // The full subkey path of a registration below HKEY_LOCAL_MACHINE.
 std::string RegistrationKey(const std::string& name);
-
-// A registration as the scenarios write it: a display name, a command and
-// optional extra values.
-bool WriteRegistration(const std::string& key, const std::string& displayName,
-                       const std::string& command, const std::vector<RegistryValue>& extra = {});
 
 class ActionScenario : public ProgramScenario {
 protected:

@@ -29,7 +29,8 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
 )
-target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture shlwapi gtest_main)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
+                      shlwapi gtest_main)
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
@@ -53,7 +54,8 @@ target_compile_definitions(e2e_source_tests PRIVATE
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
   "PACKAGE_DIR=\"${package_dir}\""
 )
-target_link_libraries(e2e_source_tests PRIVATE e2e_driver registry_fixture gtest_main)
+target_link_libraries(e2e_source_tests PRIVATE e2e_driver framework uninstall_registrations
+                      gtest_main)
 add_dependencies(e2e_source_tests Uninstaller fake_uninstaller)
 # Each scenario empties every Uninstall branch and holds the program's
 # single-instance lock: nothing may run beside it.

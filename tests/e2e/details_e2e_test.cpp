@@ -2,7 +2,7 @@
 // selected registration, in byte-wise name order, replaced on every selection.
 
 #include "tests/e2e/scenario.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/unique_handle.h"
 #include "registry/unique_reg_key.h"
 #include "tests/e2e/scenario.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 
 namespace {
 

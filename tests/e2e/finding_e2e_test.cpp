@@ -24,7 +24,6 @@ namespace {
 namespace fixture = registry_fixture;
 
 constexpr char kViewSettingsFile[] = "Uninstaller.xml";
-constexpr wchar_t kUserBranch[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr DWORD kTiB = 1024u * 1024u * 1024u;  // in KiB
 constexpr COLORREF kTotalsColour = RGB(180, 70, 0);
 
@@ -82,7 +81,6 @@ std::vector<Program> Programs() {
 }
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 bool WriteProgram(const Program& p) {
     std::vector<RegistryValue> values = {StringValue("DisplayName", p.name),
                                          StringValue("UninstallString", "C:\\no\\un.exe")};
@@ -91,18 +89,7 @@ bool WriteProgram(const Program& p) {
     if (p.installDate) values.push_back(StringValue("InstallDate", p.installDate));
     if (p.size) values.push_back(DwordValue("EstimatedSize", *p.size));
     values.insert(values.end(), p.extra.begin(), p.extra.end());
-    if (!p.currentUser) return WriteUninstallKey(p.key, values);
-    std::vector<fixture::Value> wide;
-    for (const RegistryValue& value : values) {
-        fixture::Value v{Wide(value.name), value.type,
-                         std::vector<BYTE>(value.data.begin(), value.data.end())};
-        if (value.type == REG_SZ) {
-            v = fixture::StringValue(Wide(value.name), Wide(value.data));
-        }
-        wide.push_back(v);
-    }
-    return fixture::CreateKey(HKEY_CURRENT_USER, std::wstring(kUserBranch) + L"\\" + Wide(p.key),
-                              fixture::View::kDefault, wide) == ERROR_SUCCESS;
+    return WriteUninstallKey(p.key, values, p.currentUser ? Source::kUser : Source::kMachine32);
 }
 
 std::string ShortDate(int year, int month, int day) {
@@ -238,21 +225,12 @@ protected:
     void SetUp() override {
         ActionScenario::SetUp();
         CopyEnglishLanguageFile();
-        ClearUserBranch();
+        ASSERT_TRUE(ClearUninstallBranch(Source::kUser));
         for (const Program& p : Programs()) ASSERT_TRUE(WriteProgram(p)) << p.key;
     }
     void TearDown() override {
         ActionScenario::TearDown();
-        ClearUserBranch();
-    }
-
-    static void ClearUserBranch() {
-        std::vector<std::wstring> names;
-        fixture::ListSubkeys(HKEY_CURRENT_USER, kUserBranch, fixture::View::kDefault, &names);
-        UniqueRegKey branch;
-        fixture::CreateKey(HKEY_CURRENT_USER, kUserBranch, fixture::View::kDefault, {}, &branch);
-        for (const std::wstring& name : names)
-            fixture::DeleteSubtree(branch.get(), name, fixture::View::kDefault);
+        EXPECT_TRUE(ClearUninstallBranch(Source::kUser));
     }
 
     // Starts the program with a view settings file beside it.
@@ -564,14 +542,12 @@ class DoubleByteSearch : public FindingScenario {};
 TEST_F(DoubleByteSearch, StepsByCharactersOfTheCodePage) {
     if (GetACP() != 932) GTEST_SKIP() << "runs in a Japanese locale only";
     const std::wstring name = L"\u8868\u793a\u30c4\u30fc\u30eb";  // 表示ツール
-    ASSERT_EQ(
-        fixture::CreateKey(HKEY_LOCAL_MACHINE,
-                           L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\japanese",
-                           fixture::View::kDefault,
-                           {fixture::StringValue(L"DisplayName", name),
-                            fixture::StringValue(L"UninstallString", L"C:\\no\\un.exe"),
-                            fixture::StringValue(L"Publisher", L"Kaisha")}),
-        ERROR_SUCCESS);
+    ASSERT_EQ(fixture::CreateKey(HKEY_LOCAL_MACHINE, WideUninstallBranchPath() + L"\\japanese",
+                                 fixture::View::kDefault,
+                                 {fixture::StringValue(L"DisplayName", name),
+                                  fixture::StringValue(L"UninstallString", L"C:\\no\\un.exe"),
+                                  fixture::StringValue(L"Publisher", L"Kaisha")}),
+              ERROR_SUCCESS);
     ASSERT_TRUE(WriteProgram({"slash", "Slash Tool", "Slash \\ Co", "1", nullptr, 1}));
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();

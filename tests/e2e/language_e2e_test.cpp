@@ -6,7 +6,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/e2e/scenario.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // second start that only reports the first one and ends with exit code 0.
 
 #include "tests/e2e/scenario.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 
 namespace {
 

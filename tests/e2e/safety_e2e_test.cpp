@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 
-#include "inventory/uninstall_source.h"
 #include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/action_scenario.h"
@@ -28,10 +27,6 @@ namespace {
 namespace fixture = registry_fixture;
 using fixture::View;
 
-constexpr wchar_t kBranch[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-// The values the branch key itself is given, as a registration has them.
-constexpr wchar_t kBranchValueNames[][16] = {L"DisplayName", L"UninstallString"};
-
 bool ClickButton(HWND mainWindow, int id) {
     return PostMessageA(GetDlgItem(mainWindow, id), BM_CLICK, 0, 0) != 0;
 }
@@ -42,30 +37,6 @@ int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 // -- The registry as exact names ----------------------------------------------
-
-UniqueRegKey OpenBranch() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kBranch, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return {};
-    return UniqueRegKey(key);
-}
-
-LONG SetValues(HKEY key, const std::vector<fixture::Value>& values) {
-    for (const fixture::Value& value : values) {
-        const LONG status =
-            RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
-                           static_cast<DWORD>(value.data.size()));
-        if (status != ERROR_SUCCESS) return status;
-    }
-    return ERROR_SUCCESS;
-}
-
-std::vector<fixture::Value> RegistrationValues(const std::wstring& displayName,
-                                               const std::wstring& command) {
-    return {fixture::StringValue(L"DisplayName", displayName),
-            fixture::StringValue(L"UninstallString", command)};
-}
 
 // The key's values in enumeration order, names and data exactly.
 std::vector<fixture::Value> ReadValues(HKEY key) {
@@ -115,7 +86,7 @@ KeyTree ReadTree(HKEY root, const std::wstring& path) {
     return tree;
 }
 
-KeyTree BranchTree() { return ReadTree(HKEY_LOCAL_MACHINE, kBranch); }
+KeyTree BranchTree() { return ReadTree(HKEY_LOCAL_MACHINE, WideUninstallBranchPath()); }
 
 // The tree without one registration and everything below it.
 KeyTree Without(KeyTree tree, const std::wstring& registration) {
@@ -163,29 +134,8 @@ std::string LongCellText(HWND list, HANDLE process, int item, int subItem, size_
 class SafetyScenario : public ActionScenario {
 protected:
     void SetUp() override {
-        // What an earlier run may have left that the usual clean-up cannot
-        // remove safely: it reads names as text and follows links.
-        RemoveHostileKeys();
         ActionScenario::SetUp();
         CopyEnglishLanguageFile();
-        branch_ = OpenBranch();
-        ASSERT_TRUE(branch_);
-    }
-    void TearDown() override {
-        RemoveHostileKeys();
-        ActionScenario::TearDown();
-    }
-
-    // Every registration by its exact name, links as themselves, and the
-    // branch's own values.
-    static void RemoveHostileKeys() {
-        const UniqueRegKey branch = OpenBranch();
-        if (!branch) return;
-        std::vector<std::wstring> names;
-        fixture::ListSubkeys(branch.get(), &names);
-        for (const std::wstring& name : names)
-            EXPECT_EQ(fixture::DeleteSubtree(branch.get(), name, View::kDefault), ERROR_SUCCESS);
-        for (const wchar_t* name : kBranchValueNames) RegDeleteValueW(branch.get(), name);
     }
 
     // Starts the program inside the watch of started processes.
@@ -225,7 +175,6 @@ protected:
         ASSERT_TRUE(Responds(mainWindow)) << "the program " << program.Describe();
     }
 
-    UniqueRegKey branch_;
     StartedProcesses started_;
 };
 
@@ -236,24 +185,20 @@ protected:
 // key, or the branch itself. They are neither listed nor touched; nor are the
 // branch's own values, which make no registration.
 TEST_F(SafetyScenario, KeysWithZerosInTheirNamesAndTheBranchValuesAreLeftAlone) {
-    ASSERT_EQ(SetValues(branch_.get(), RegistrationValues(L"The Branch Itself", L"C:\\b\\un.exe")),
-              ERROR_SUCCESS);
+    ASSERT_TRUE(WriteValues(OpenUninstallBranch().get(),
+                            RegistrationValues("The Branch Itself", "C:\\b\\un.exe")));
     const struct {
         std::wstring name;
-        std::wstring displayName;
+        const char* displayName;
     } keys[] = {
-        {L"Alpha", L"Alpha Program"},
-        {L"Beta", L"Beta Program"},
-        {std::wstring(L"\0Leading", 8), L"Leading Zero"},
-        {std::wstring(L"Alpha\0Evil", 10), L"Evil Twin"},
+        {L"Alpha", "Alpha Program"},
+        {L"Beta", "Beta Program"},
+        {std::wstring(L"\0Leading", 8), "Leading Zero"},
+        {std::wstring(L"Alpha\0Evil", 10), "Evil Twin"},
     };
-    for (const auto& key : keys) {
-        UniqueRegKey created;
-        ASSERT_EQ(fixture::CreateCountedSubkey(branch_.get(), key.name, View::kDefault, &created),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(SetValues(created.get(), RegistrationValues(key.displayName, L"C:\\x\\un.exe")),
-                  ERROR_SUCCESS);
-    }
+    for (const auto& key : keys)
+        ASSERT_TRUE(
+            WriteUninstallKey(key.name, RegistrationValues(key.displayName, "C:\\x\\un.exe")));
     const KeyTree before = BranchTree();
     ASSERT_EQ(before.size(), 5u) << "the branch and its four keys";
 
@@ -288,17 +233,15 @@ TEST_F(SafetyScenario, DeepRegistrationWithALinkGoesWholeAndTheLinkTargetStays) 
     std::wstring nativeTarget;
     ASSERT_EQ(fixture::NativeKeyName(target.Key(), &nativeTarget), ERROR_SUCCESS);
 
+    ASSERT_TRUE(WriteRegistration("Deep", "Deep Program", "C:\\deep\\un.exe"));
     UniqueRegKey deep;
-    ASSERT_EQ(fixture::CreateKey(branch_.get(), L"Deep", View::kDefault,
-                                 RegistrationValues(L"Deep Program", L"C:\\deep\\un.exe"), &deep),
+    ASSERT_EQ(fixture::CreateKey(OpenUninstallBranch().get(), L"Deep", View::kDefault, {}, &deep),
               ERROR_SUCCESS);
     ASSERT_EQ(fixture::CreateKeyChain(deep.get(), L"Level", kDepth, View::kDefault), ERROR_SUCCESS);
     ASSERT_EQ(fixture::CreateLinkKey(deep.get(), L"Link", nativeTarget, View::kDefault),
               ERROR_SUCCESS);
     deep.reset();
-    ASSERT_EQ(fixture::CreateKey(branch_.get(), L"Shallow", View::kDefault,
-                                 RegistrationValues(L"Shallow Program", L"C:\\s\\un.exe")),
-              ERROR_SUCCESS);
+    ASSERT_TRUE(WriteRegistration("Shallow", "Shallow Program", "C:\\s\\un.exe"));
     const KeyTree before = BranchTree();
     ASSERT_EQ(before.size(), 1u + 1 + kDepth + 1 + 1) << "branch, Deep, chain, Link, Shallow";
     const KeyTree targetBefore = ReadTree(HKEY_LOCAL_MACHINE, targetPath);

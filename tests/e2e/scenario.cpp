@@ -1,11 +1,10 @@
 #include "tests/e2e/scenario.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
+#include "framework/version_info.h"
 #include "resources/resource_ids.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 
 namespace {
 
@@ -43,28 +42,9 @@ ResourceCopy::~ResourceCopy() {
     DeleteFileA(path_.c_str());
 }
 
-std::string VersionString(const std::string& file, const char* name) {
-    const ResourceCopy copy(file);
-    std::vector<char> block(GetFileVersionInfoSizeA(copy.Path().c_str(), nullptr));
-    if (block.empty() || !GetFileVersionInfoA(copy.Path().c_str(), 0,
-                                              static_cast<DWORD>(block.size()), block.data()))
-        return "";
-    void* data = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) ||
-        length < 2 * sizeof(WORD))
-        return "";
-    const auto* translation = static_cast<const WORD*>(data);
-    char path[128];
-    std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
-                  translation[1], name);
-    if (!VerQueryValueA(block.data(), path, &data, &length) || length == 0) return "";
-    return static_cast<const char*>(data);
-}
-
 std::string TitleFromVersionResource(const std::string& executable) {
-    return VersionString(executable, "ProductName") + " " +
-           VersionString(executable, "ProductVersion");
+    const ResourceCopy copy(executable);
+    return GetProductName(copy.Path()) + " " + GetProductVersion(copy.Path());
 }
 
 void ProgramScenario::SetUp() {
@@ -78,7 +58,7 @@ void ProgramScenario::TearDown() {
     SaveScenarioScreenshot();
     program.Terminate();
     folder_.reset();
-    ClearUninstallBranch();
+    EXPECT_TRUE(ClearUninstallBranch()) << "a registration stayed behind";
 }
 
 std::string ProgramScenario::Executable() const {

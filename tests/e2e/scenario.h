@@ -33,11 +33,10 @@ private:
     HMODULE module_ = nullptr;
 };
 
-// A string of the first translation table of a file's version resource,
-// read through the version API; empty when there is none.
-std::string VersionString(const std::string& file, const char* name);
 // The title the program gives its main window: the product name and version
-// of its own file, with a blank between them.
+// of its own file, with a blank between them, read by the program's own
+// version reader (whose reading tests/controls/version_info_test.cpp holds
+// to known resources).
 std::string TitleFromVersionResource(const std::string& executable);
 
 class ProgramScenario : public testing::Test {

@@ -142,59 +142,36 @@ protected:
     std::string tracePath_;
 };
 
-struct SkinCase {
-    const char* name;
-    const char* commonXml;  // null: no file
-    const char* gamma;      // as the engine prints it
-    const char* rootPath;   // below the program's folder; null: empty
-    const char* uis;
-};
-
-void PrintTo(const SkinCase& c, std::ostream* out) { *out << c.name; }
-
-const SkinCase kSkinCases[] = {
-    {"CommonXml",
-     "<?xml version=\"1.0\"?>\r\n<config>\r\n"
-     "  <activateskin rootpath=\"%ModulePath%\\skins\\blue\" uis=\"blue.uis\"/>\r\n"
-     "  <SkinGamma val=\"1.25\"/>\r\n</config>\r\n",
-     "1.25", "\\skins\\blue", "blue.uis"},
-    {"NoCommonXml", nullptr, "0", nullptr, ""},
-};
-
-class SkinStart : public SkinEngineCalls, public testing::WithParamInterface<SkinCase> {};
-
-TEST_P(SkinStart, EngineGetsTheWindowTheGammaAndTheSkinInOrder) {
-    const SkinCase& c = GetParam();
+// The calls' order and what common.xml gives them belong to the start-up
+// itself (tests/settings/skin_start_test.cpp); the running program alone shows
+// that its main window is handed over once, at start-up, and that the engine
+// is kept until the program ends.
+TEST_F(SkinEngineCalls, MainWindowIsHandedOverOnceAndTheEngineKeptUntilTheEnd) {
     ASSERT_TRUE(RegisterSkinEngine());
-    if (c.commonXml) {
-        ASSERT_TRUE(WriteWholeFile(ProgramFile("common.xml"), c.commonXml));
-    }
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(ProgramList(mainWindow).ItemCount(), 1);
 
     char attach[32];
     std::snprintf(attach, sizeof attach, "AttachWindow %08lX",
                   static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(mainWindow)));
-    const std::string rootPath = c.rootPath ? ProgramFolder() + c.rootPath : "";
-    const std::vector<std::string> atStart = {
-        attach,
-        "GetGammaControl",
-        std::string("SetGamma ") + c.gamma,
-        "GammaControlReleased",
-        "LoadSkin \"" + rootPath + "\" \"" + c.uis + "\"",
-    };
-    EXPECT_EQ(Calls(), atStart);
-    EXPECT_EQ(ProgramList(mainWindow).ItemCount(), 1);
+    const std::vector<std::string> atStart = Calls();
+    ASSERT_FALSE(atStart.empty()) << "the engine was not reached";
+    EXPECT_EQ(atStart.front(), attach);
+    EXPECT_EQ(std::count_if(atStart.begin(), atStart.end(),
+                            [](const std::string& call) { return call.rfind("Attach", 0) == 0; }),
+              1);
+    EXPECT_EQ(
+        std::count_if(atStart.begin(), atStart.end(),
+                      [](const std::string& call) { return call.rfind("LoadSkin ", 0) == 0; }),
+        1);
+    EXPECT_EQ(std::count(atStart.begin(), atStart.end(), "EngineReleased"), 0);
 
-    // The program keeps the engine until it ends.
     ASSERT_TRUE(Close(mainWindow));
     std::vector<std::string> atEnd = atStart;
     atEnd.push_back("EngineReleased");
     EXPECT_EQ(Calls(), atEnd);
 }
-
-INSTANTIATE_TEST_SUITE_P(, SkinStart, testing::ValuesIn(kSkinCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkinEngineCalls, WithoutTheEngineTheProgramStartsPlain) {
     UnregisterSkinEngine();
@@ -379,59 +356,64 @@ IconMatch FindIcon(HMODULE resources, const PixelBlock& under, const PixelBlock&
     return best;
 }
 
-TEST_F(HelpMenu, ButtonKeepsItsDistanceFromTheRightEdge) {
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
+// What is wrong with the help strip's layout in the running program: the
+// strip must fill the banner, and the button stand where the template places
+// it, as far from the strip's right edge as there. Empty when nothing is.
+std::string StripLayoutFault(HWND banner, HWND strip, HWND button, const StripTemplate& laidOut) {
+    RECT bannerClient = {}, stripClient = {};
+    GetClientRect(banner, &bannerClient);
+    GetClientRect(strip, &stripClient);
+    const RECT stripInBanner = RectIn(strip, banner);
+    if (!EqualRect(&stripClient, &bannerClient) || stripInBanner.left != 0 ||
+        stripInBanner.top != 0)
+        return "the strip at " + Describe(stripInBanner) + " does not fill the banner's " +
+               Describe(bannerClient);
+    RECT expected = laidOut.button;
+    OffsetRect(&expected, stripClient.right - laidOut.width, 0);
+    const RECT place = RectIn(button, strip);
+    if (!EqualRect(&place, &expected))
+        return "the button stands at " + Describe(place) + ", not at " + Describe(expected);
+    return "";
+}
+
+// How far the button keeps from the strip's right edge as the strip changes
+// size is the help strip's resize map (tests/controls/dialog_layout_test.cpp);
+// the running program alone shows that the strip fills the banner, and lays
+// the button out by it, from the start and as the window widens.
+TEST_F(HelpMenu, StripFillsTheBannerAndPlacesTheButtonAsTheTemplateDoes) {
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     const HWND banner = GetDlgItem(mainWindow, IDC_BANNER);
     const HWND button = HelpButton(mainWindow);
     ASSERT_NE(button, nullptr);
-    RECT window = {}, bannerArea = {}, buttonArea = {};
-    GetWindowRect(mainWindow, &window);
-    GetWindowRect(banner, &bannerArea);
-    GetWindowRect(button, &buttonArea);
-    const int distance = bannerArea.right - buttonArea.right;
-    const int width = buttonArea.right - buttonArea.left;
-
-    // From the start: the strip fills the banner, and the button stands as far
-    // from its right edge as in the template, where the strip is narrower.
     const HWND strip = GetParent(button);
-    RECT bannerClient = {}, stripClient = {};
-    GetClientRect(banner, &bannerClient);
-    GetClientRect(strip, &stripClient);
-    EXPECT_TRUE(EqualRect(&stripClient, &bannerClient));
-    const RECT stripInBanner = RectIn(strip, banner);
-    EXPECT_EQ(stripInBanner.left, 0);
-    EXPECT_EQ(stripInBanner.top, 0);
     const ResourceCopy resources(Executable());
     const StripTemplate laidOut = HelpStripTemplate(resources.Module());
     ASSERT_GT(laidOut.width, 0);
-    RECT expected = laidOut.button;
-    OffsetRect(&expected, stripClient.right - laidOut.width, 0);
-    const RECT place = RectIn(button, strip);
-    EXPECT_TRUE(EqualRect(&place, &expected))
-        << "the button stands at " << place.left << "," << place.top << "-" << place.right << ","
-        << place.bottom << ", not at " << expected.left << "," << expected.top << "-"
-        << expected.right << "," << expected.bottom;
+    // At the start the strip is wider than in the template.
+    EXPECT_EQ(StripLayoutFault(banner, strip, button, laidOut), "");
 
-    for (int wider : {160, 40}) {
-        SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left + wider,
-                     window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ASSERT_TRUE(Responds(mainWindow));
-        RECT widened = {};
-        ASSERT_TRUE(WaitUntil([&] {
-            GetWindowRect(banner, &widened);
-            return widened.right == bannerArea.right + wider;
-        })) << "the banner did not widen by "
-            << wider;
-        ASSERT_TRUE(WaitUntil([&] {
-            GetWindowRect(button, &buttonArea);
-            return buttonArea.right == widened.right - distance;
-        })) << "the button stands "
-            << widened.right - buttonArea.right << " from the edge, not " << distance;
-        EXPECT_EQ(buttonArea.right - buttonArea.left, width);
-        GetWindowRect(mainWindow, &window);
-        GetWindowRect(banner, &bannerArea);
-    }
+    constexpr int kWider = 160;
+    RECT window = {}, before = {};
+    GetWindowRect(mainWindow, &window);
+    GetWindowRect(banner, &before);
+    SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left + kWider,
+                 window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(Responds(mainWindow));
+    std::string fault;
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT now = {};
+        GetWindowRect(banner, &now);
+        fault = now.right == before.right + kWider
+                    ? StripLayoutFault(banner, strip, button, laidOut)
+                    : "the banner did not widen by " + std::to_string(kWider);
+        return fault.empty();
+    })) << fault;
     SaveScenarioScreenshot();
 }
 

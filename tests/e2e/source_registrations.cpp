@@ -3,26 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include "registry/unique_reg_key.h"
 
 namespace rf = registry_fixture;
 
 namespace {
-
-const std::wstring kBranch = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-HKEY RootOf(Source source) {
-    return source == Source::kUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-}
-
-rf::View ViewOf(Source source) {
-    switch (source) {
-        case Source::kMachine64: return rf::View::k64;
-        case Source::kMachine32: return rf::View::k32;
-        case Source::kUser: return rf::View::kDefault;
-    }
-    return rf::View::kDefault;
-}
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
@@ -74,24 +58,10 @@ std::string Describe(const Expected& expected) {
 // Whether a registration written for `source` shows in `view` on this system.
 bool ShowsIn(Source source, rf::View view) {
     if (source == Source::kUser || !rf::RunsUnderWow64()) return true;
-    return ViewOf(source) == view;
+    return SourceView(source) == view;
 }
 
 }  // namespace
-
-const char* SourceName(Source source) {
-    switch (source) {
-        case Source::kMachine64: return "Machine64";
-        case Source::kMachine32: return "Machine32";
-        case Source::kUser: return "User";
-    }
-    return "?";
-}
-
-std::vector<Source> SystemSources() {
-    if (rf::RunsUnderWow64()) return {Source::kMachine64, Source::kMachine32, Source::kUser};
-    return {Source::kMachine32, Source::kUser};
-}
 
 Rows RowsOf(const SourceRegistration& registration) {
     return Rows(registration.values.begin(), registration.values.end());
@@ -103,31 +73,18 @@ bool IsListed(const SourceRegistration& registration) {
 
 bool ClearEverySource() {
     bool empty = true;
-    for (Source source : SystemSources()) {
-        UniqueRegKey branch;
-        if (rf::CreateKey(RootOf(source), kBranch, ViewOf(source), {}, &branch) != ERROR_SUCCESS)
-            return false;
-        std::vector<std::wstring> names;
-        rf::ListSubkeys(branch.get(), &names);
-        for (const std::wstring& name : names)
-            rf::DeleteSubtree(branch.get(), name, ViewOf(source));
-        names.clear();
-        empty = empty && rf::ListSubkeys(branch.get(), &names) == ERROR_SUCCESS && names.empty();
-    }
+    for (Source source : SystemSources()) empty = ClearUninstallBranch(source) && empty;
     return empty;
 }
 
-LONG WriteSourceRegistration(const SourceRegistration& registration) {
+bool WriteSourceRegistration(const SourceRegistration& registration) {
     if (registration.source == Source::kMachine64 && !rf::RunsUnderWow64())
-        return ERROR_INVALID_PARAMETER;  // a 32-bit system has no 64-bit view
-    return rf::CreateKey(RootOf(registration.source), kBranch + L"\\" + registration.keyName,
-                         ViewOf(registration.source), ValuesOf(registration));
-}
-
-std::vector<std::wstring> SourceSubkeys(Source source) {
-    std::vector<std::wstring> names;
-    rf::ListSubkeys(RootOf(source), kBranch, ViewOf(source), &names);
-    return names;
+        return false;  // a 32-bit system has no 64-bit view
+    std::vector<RegistryValue> values;
+    for (const auto& [name, text] : registration.values)
+        values.push_back(registration.expandable.count(name) ? ExpandValue(name, text)
+                                                             : StringValue(name, text));
+    return WriteUninstallKey(registration.keyName, values, registration.source);
 }
 
 testing::AssertionResult HoldsExactly(const std::vector<SourceRegistration>& registrations) {
@@ -135,22 +92,22 @@ testing::AssertionResult HoldsExactly(const std::vector<SourceRegistration>& reg
         std::vector<std::wstring> expected;
         for (const SourceRegistration& r : registrations)
             if (r.source == source) expected.push_back(r.keyName);
-        const std::vector<std::wstring> held = Sorted(SourceSubkeys(source));
+        const std::vector<std::wstring> held = Sorted(UninstallKeyNames(source));
         if (held != Sorted(expected))
             return testing::AssertionFailure()
                    << SourceName(source) << "'s branch holds " << Names(held) << ", expected "
                    << Names(Sorted(expected));
     }
     for (const SourceRegistration& r : registrations) {
-        const rf::KeyInBothViews read =
-            rf::ReadKeyInBothViews(RootOf(r.source), kBranch + L"\\" + r.keyName);
+        const rf::KeyInBothViews read = rf::ReadKeyInBothViews(
+            SourceRoot(r.source), WideUninstallBranchPath() + L"\\" + r.keyName);
         for (const auto& [view, shown] : {std::make_pair(rf::View::k32, &read.view32),
                                           std::make_pair(rf::View::k64, &read.view64)}) {
             // The registration of the same name and root that this view shows, if any.
             Expected expected;
             for (const SourceRegistration& other : registrations)
-                if (RootOf(other.source) == RootOf(r.source) && other.keyName == r.keyName &&
-                    ShowsIn(other.source, view))
+                if (SourceRoot(other.source) == SourceRoot(r.source) &&
+                    other.keyName == r.keyName && ShowsIn(other.source, view))
                     expected = ValuesOf(other);
             const Expected actual =
                 shown->status == ERROR_SUCCESS ? Expected(Sorted(shown->values)) : std::nullopt;

@@ -1,10 +1,8 @@
 #pragma once
-// The three places the program lists registrations from, as a scenario's
-// fixture: the machine's Uninstall branch in its 64-bit view (on a 64-bit
-// system only) and in its 32-bit view (the one view of a 32-bit system), and
-// the current user's branch. Keys are written by their exact UTF-16 names
-// with the source's view named explicitly, and read back through both views
-// before a scenario trusts them.
+// Registrations in every place the program lists them from (every Source of
+// tests/support/uninstall_registrations.h), as a scenario's fixture: keys are
+// written by their exact UTF-16 names into their source's branch and view,
+// and read back through both views before a scenario trusts them.
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -15,15 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/registry_fixture.h"
-
-enum class Source { kMachine64, kMachine32, kUser };
-
-// "Machine64", "Machine32", "User": for test names and messages.
-const char* SourceName(Source source);
-
-// The sources this system has, in the order the program lists them.
-std::vector<Source> SystemSources();
+#include "tests/support/uninstall_registrations.h"
 
 // String values by name (plain ASCII), in byte order of the names, as the
 // details list shows them.
@@ -46,11 +36,9 @@ bool IsListed(const SourceRegistration& registration);
 // source's own view); true when all of them are empty afterwards.
 bool ClearEverySource();
 
-// Writes the registration's key into its source's branch and view.
-LONG WriteSourceRegistration(const SourceRegistration& registration);
-
-// The subkeys of the source's branch, as the source's view enumerates them.
-std::vector<std::wstring> SourceSubkeys(Source source);
+// Writes the registration's key into its source's branch and view; true on
+// success.
+bool WriteSourceRegistration(const SourceRegistration& registration);
 
 // Success when the registry holds exactly these registrations: each branch
 // has exactly their keys, and each key reads, through the 32-bit and the

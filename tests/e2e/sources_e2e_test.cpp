@@ -91,13 +91,13 @@ protected:
     // them back as meant and each branch enumerates them in the table's order.
     void Register(const std::vector<SourceRegistration>& registrations) {
         for (const SourceRegistration& r : registrations)
-            ASSERT_EQ(WriteSourceRegistration(r), ERROR_SUCCESS) << SourceName(r.source);
+            ASSERT_TRUE(WriteSourceRegistration(r)) << SourceName(r.source);
         ASSERT_TRUE(HoldsExactly(registrations));
         for (Source source : SystemSources()) {
             std::vector<std::wstring> inTableOrder;
             for (const SourceRegistration& r : registrations)
                 if (r.source == source) inTableOrder.push_back(r.keyName);
-            ASSERT_TRUE(SourceSubkeys(source) == inTableOrder)
+            ASSERT_TRUE(UninstallKeyNames(source) == inTableOrder)
                 << "the table is not in " << SourceName(source) << "'s enumeration order";
         }
     }

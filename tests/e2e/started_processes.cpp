@@ -76,6 +76,10 @@ void StartedProcesses::Listen() {
 
 ProgramProcess StartedProcesses::Start(const std::string& executable) {
     if (!job_) return {};
+    // Wine starts its desktop process (explorer.exe) for the first program
+    // that needs a desktop and ends it a while after the last one has gone:
+    // asked for by this process, it is never started inside the job.
+    GetDesktopWindow();
     std::string commandLine = "\"" + executable + "\"";
     const std::string folder = executable.substr(0, executable.find_last_of('\\'));
     STARTUPINFOA startup = {};

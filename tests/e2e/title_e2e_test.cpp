@@ -5,21 +5,6 @@
 
 namespace {
 
-struct TitleCase {
-    const char* name;
-    // The copy carries the resource of other_version.rc instead of its own:
-    // every value there differs from every other, so a title made from any
-    // other value or table fails.
-    bool otherResource;
-};
-
-void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
-
-const TitleCase kTitleCases[] = {
-    {"AsBuilt", false},
-    {"OtherResource", true},
-};
-
 // Replaces the executable's version resource by `data`; true when the file was
 // rewritten.
 bool ReplaceVersionResource(const std::string& executable, const void* data, DWORD size) {
@@ -45,25 +30,17 @@ bool GiveOtherVersionResource(const std::string& executable) {
     return given;
 }
 
-class ProgramTitle : public ProgramScenario, public testing::WithParamInterface<TitleCase> {};
+class ProgramTitle : public ProgramScenario {};
 
-TEST_P(ProgramTitle, IsTheProductNameAndVersionOfTheRunningFile) {
-    const TitleCase& c = GetParam();
-    if (c.otherResource) {
-        ASSERT_TRUE(GiveOtherVersionResource(Executable()));
-        ASSERT_EQ(VersionString(Executable(), "ProductName"), "Anderes Produkt");
-    }
-    const std::string name = VersionString(Executable(), "ProductName");
-    const std::string version = VersionString(Executable(), "ProductVersion");
-    ASSERT_FALSE(name.empty());
-    ASSERT_FALSE(version.empty());
-
+// The copy carries the resource of other_version.rc instead of its own: every
+// value there differs from every other and its only table is German, so a
+// title made from any other value, table or file fails. (The title of the
+// program as built is checked by the scenarios that start it.)
+TEST_F(ProgramTitle, IsTheProductNameAndVersionOfTheRunningFile) {
+    ASSERT_TRUE(GiveOtherVersionResource(Executable()));
     const HWND mainWindow = StartProgram();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
-    EXPECT_EQ(WindowText(mainWindow), name + " " + version);
+    EXPECT_EQ(WindowText(mainWindow), "Anderes Produkt 7.2 Produkt");
 }
-
-INSTANTIATE_TEST_SUITE_P(, ProgramTitle, testing::ValuesIn(kTitleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "app/main_dialog.h"
 #include "framework/message_wait.h"
 #include "resources/resource_ids.h"
-#include "tests/e2e/uninstall_branch.h"
+#include "tests/support/uninstall_registrations.h"
 #include "tests/wine/wine_test_support.h"
 #include "views/inventory_scan.h"
 #include "views/list_view.h"

@@ -38,7 +38,7 @@ sed -i '0,/#include "/s//#include "app\/main_dialog.h"\n#include "/' "$work/tree
 expect fail "an upward include (inventory includes app)"
 
 fresh_copy
-echo '#include "tests/e2e/scenario.h"' >>"$work/tree/registry/key_walk.h"
+echo '#include "tests/e2e/scenario.h"' >>"$work/tree/registry/key_reading.h"
 expect fail "an include of a folder outside the table"
 
 fresh_copy

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <map>
 
+#include "registry/key_reading.h"
 #include "registry/key_tree_deletion.h"
-#include "registry/key_walk.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/registry/store_decorators.h"
 
@@ -29,25 +29,6 @@ protected:
     void TearDown() override { fixture->Remove(kRoot, kView, kTestRoot); }
 
     bool Exists(const KeyName& path) { return fixture->Exists(kRoot, kView, Below(path)); }
-
-    // "key:value" for every value the walker visits, sorted (the registry's
-    // order of values is its own).
-    std::vector<std::string> Walk(KeyStore& store, const WalkOptions& options,
-                                  bool* finished = nullptr) {
-        std::vector<std::string> seen;
-        const OpenedKey root(store, kRoot, kTestRoot, kView);
-        const bool done = WalkKeyValues(
-            store, root.Get(), u"App", kView, "App", options,
-            [&](const std::string& key, const char* name, std::uint32_t, std::uint32_t,
-                const std::uint8_t*, std::uint32_t) {
-                seen.push_back(key + ":" + name);
-                return true;
-            },
-            nullptr);
-        if (finished) *finished = done;
-        std::sort(seen.begin(), seen.end());
-        return seen;
-    }
 
     RegistryStatus Delete(KeyStore& store, const KeyName& name) {
         const OpenedKey root(store, kRoot, kTestRoot, kView);
@@ -80,65 +61,6 @@ TEST_P(RegistryContract, SubkeysAreListedByTheirExactNamesInTheRegistrysOrder) {
     EXPECT_TRUE(IsAddressableKeyName(longest));
 }
 
-TEST_P(RegistryContract, WalkerFiltersTypesRecursesAndSkipsExcludedKeys) {
-    fixture->AddString(kRoot, kView, Below(u"App"), "Name", "App");
-    fixture->AddValue(kRoot, kView, Below(u"App"), "Count", kRegDword, std::string(4, '\1'));
-    fixture->AddValue(kRoot, kView, Below(u"App"), "Path", kRegExpandSz,
-                      std::string("%SystemRoot%", 13));
-    fixture->AddString(kRoot, kView, Below(u"App\\Sub"), "Inner", "1");
-    fixture->AddString(kRoot, kView, Below(u"App\\Sub\\Deep"), "Deeper", "2");
-    fixture->AddString(kRoot, kView, Below(u"App\\TEMP"), "Hidden", "3");
-    fixture->AddString(kRoot, kView, Below(u"App\\Temporary"), "Hidden", "4");
-    CountingStore store(fixture->Store());
-    using Seen = std::vector<std::string>;
-
-    WalkOptions options;
-    EXPECT_EQ(Walk(store, options), (Seen{"App:Count", "App:Name", "App:Path"}));
-    options.acceptedTypes = {kRegSz, kRegExpandSz};
-    EXPECT_EQ(Walk(store, options), (Seen{"App:Name", "App:Path"}));
-    options.recurse = true;
-    options.exclusions = {"Temp"};
-    EXPECT_EQ(Walk(store, options),
-              (Seen{"App:Name", "App:Path", "App\\Sub:Inner", "App\\Sub\\Deep:Deeper"}));
-    options.exclusions = {"app"};  // the key itself: skipped, which counts as done
-    bool finished = false;
-    EXPECT_TRUE(Walk(store, options, &finished).empty());
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(store.openKeys, 0);
-}
-
-TEST_P(RegistryContract, WalkerStopsWhenAVisitorSaysSoAndClosesEveryKey) {
-    fixture->AddString(kRoot, kView, Below(u"App"), "Name", "App");
-    fixture->AddString(kRoot, kView, Below(u"App\\Sub"), "Inner", "1");
-    fixture->AddString(kRoot, kView, Below(u"App\\Sub\\Deep"), "Deeper", "2");
-    CountingStore store(fixture->Store());
-    const OpenedKey root(store, kRoot, kTestRoot, kView);
-    WalkOptions options;
-    options.recurse = true;
-
-    std::vector<std::string> keys;
-    EXPECT_FALSE(WalkKeyValues(
-        store, root.Get(), u"App", kView, "App", options,
-        [&](const std::string& key, const char*, std::uint32_t, std::uint32_t, const std::uint8_t*,
-            std::uint32_t) {
-            keys.push_back(key);
-            return key != "App\\Sub";
-        },
-        nullptr));
-    EXPECT_EQ(keys, (std::vector<std::string>{"App", "App\\Sub"}));
-
-    std::vector<std::string> subkeys;
-    EXPECT_FALSE(WalkKeyValues(store, root.Get(), u"App", kView, "App", options, nullptr,
-                               [&](const std::string& path, const KeyName& name) {
-                                   subkeys.push_back(path);
-                                   return name != u"Deep";
-                               }));
-    EXPECT_EQ(subkeys, (std::vector<std::string>{"App\\Sub", "App\\Sub\\Deep"}));
-    EXPECT_TRUE(
-        WalkKeyValues(store, root.Get(), u"Missing", kView, "Missing", options, nullptr, nullptr));
-    EXPECT_EQ(store.openKeys, 1);  // the root, closed when the test ends
-}
-
 // A value that outgrows the buffer the key's measure gave is read again at the
 // size the registry reports, not taken for the end of the values; so is a name
 // longer than the first buffer (up to 510 bytes for 255 double-byte
@@ -154,14 +76,10 @@ TEST_P(RegistryContract, ValuesAreReadWholeHoweverLargeTheyGrew) {
 
     std::map<std::string, std::size_t> sizes;
     const OpenedKey root(store, kRoot, kTestRoot, kView);
-    EXPECT_TRUE(WalkKeyValues(
-        store, root.Get(), u"App", kView, "App", {},
-        [&](const std::string&, const char* name, std::uint32_t nameLength, std::uint32_t,
-            const std::uint8_t*, std::uint32_t dataLength) {
-            sizes[std::string(name, nameLength)] = dataLength;
-            return true;
-        },
-        nullptr));
+    ReadKeyValues(store, root.Get(), u"App", kView,
+                  [&](std::string_view name, std::uint32_t, std::string_view data) {
+                      sizes[std::string(name)] = data.size();
+                  });
     EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{
                          {"Big", bigText.size() + 1}, {"Small", 2}, {"Tail", 2}, {longName, 10}}));
 }

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 
 std::string ReadWholeFile(const std::string& path) {
     constexpr size_t kLargestRead = 4 << 20;

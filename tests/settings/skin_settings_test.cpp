@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/wine/wine_test_support.h"
 

@@ -12,7 +12,6 @@
 #include "framework/unique_handle.h"
 #include "registry/unique_reg_key.h"
 #include "settings/module_paths.h"
-#include "settings/path_macros.h"
 #include "tests/settings/settings_test_support.h"
 #include "tests/wine/wine_test_support.h"
 

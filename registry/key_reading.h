@@ -1,0 +1,30 @@
+#pragma once
+// Reading keys: whether one opens, its subkeys' names and its values.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "registry/key_store.h"
+
+// Whether `path` below `parent` opens for reading in the view.
+bool KeyExists(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view);
+
+// Returns true to go on.
+using SubkeyNameVisitor = std::function<bool(const KeyName& name)>;
+
+// Calls `visit` with the name of each direct subkey of the open key, in the
+// registry's order. A name longer than any legal one is passed over; the
+// enumeration ends after the last subkey or at any other failure.
+void EnumerateSubkeys(KeyStore& store, KeyStore::Key key, const SubkeyNameVisitor& visit);
+
+// One value: its name in the code page and its raw data.
+using ValueVisitor =
+    std::function<void(std::string_view name, std::uint32_t type, std::string_view data)>;
+
+// Calls `onValue` for each value of the key `path` below `parent`, in the
+// registry's order, as many as the key held when it was opened. Each value is
+// read whole, however much it grew since its key was measured. A key that
+// cannot be opened has no values.
+void ReadKeyValues(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view,
+                   const ValueVisitor& onValue);
