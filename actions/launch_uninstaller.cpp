@@ -1,12 +1,12 @@
 #include "actions/launch_uninstaller.h"
 
-#include "actions/notices.h"
 #include "framework/input_block.h"
 #include "framework/message_wait.h"
 #include "inventory/program_search.h"
 #include "inventory/uninstall_command.h"
 #include "settings/language_table.h"
 #include "views/inventory_scan.h"
+#include "views/notices.h"
 
 void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
     HWND mainWindow = list.MainWindow();

@@ -1,10 +1,10 @@
 #include "actions/remove_from_list.h"
 
-#include "actions/notices.h"
 #include "registry/key_tree_deletion.h"
 #include "registry/system_key_store.h"
 #include "settings/language_table.h"
 #include "settings/language_text.h"
+#include "views/notices.h"
 
 namespace {
 

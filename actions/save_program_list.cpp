@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "actions/notices.h"
 #include "framework/whole_file.h"
 #include "settings/language_table.h"
 #include "text/code_page.h"
 #include "text/utf8_text.h"
+#include "views/notices.h"
 #include "views/program_export.h"
 #include "views/table_text.h"
 

@@ -2,9 +2,13 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 
 #include "framework/dialog.h"
+#include "inventory/registration_reader.h"
+#include "registry/key_reading.h"
+#include "registry/system_key_store.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 
@@ -63,16 +67,21 @@ void DetailsPanel::Show(const UninstallEntry& entry, HICON icon) {
     ShowIcon(icon);
     SetDlgItemTextA(dialog_, IDC_DETAILS_CAPTION, ValueOf(entry, "DisplayName").c_str());
 
+    // A text too long to be kept with the list is read again to be shown
+    // whole (as the registry holds it now).
+    std::optional<UninstallEntry> whole;
+    if (entry.values.AnyCut())
+        whole = ReadRegistration(SystemKeyStore(), entry.source, entry.keyName, kLargestReadValue);
     SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
-    for (const auto& [valueName, valueText] : entry.values) {
-        std::string text = valueName;
+    for (const RegistrationValues::Value value : whole ? whole->values : entry.values) {
+        std::string text(value.name);
         LVITEMA row = {};
         row.mask = LVIF_TEXT;
         row.iItem = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
         row.pszText = text.data();
         const int inserted = static_cast<int>(
             SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
-        SetItemText(list_, inserted, 1, valueText);
+        SetItemText(list_, inserted, 1, std::string(value.text));
     }
 
     const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));

@@ -32,9 +32,16 @@ protected:
             return true;
         }
         Owner& owner = static_cast<Owner&>(*this);
-        for (const MessageHandler<Owner>* entry = Owner::kMessages; entry->handle; ++entry)
-            if (entry->message == message) return (owner.*entry->handle)(wParam, lParam, result);
-        return owner.RouteUnlisted(message, wParam, lParam, result);
+        // No exception (no memory, say) crosses the window procedure: the
+        // message gets the default processing instead.
+        try {
+            for (const MessageHandler<Owner>* entry = Owner::kMessages; entry->handle; ++entry)
+                if (entry->message == message)
+                    return (owner.*entry->handle)(wParam, lParam, result);
+            return owner.RouteUnlisted(message, wParam, lParam, result);
+        } catch (...) {
+            return false;
+        }
     }
     bool RouteUnlisted(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 };

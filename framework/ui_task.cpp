@@ -23,5 +23,10 @@ bool PostUiTask(HWND window, std::function<void()> task) {
 void RunPostedUiTask(LPARAM lParam) {
     const std::unique_ptr<std::function<void()>> task(
         reinterpret_cast<std::function<void()>*>(lParam));
-    if (task && *task) (*task)();
+    // An exception (no memory, say) must not cross the window procedure: the
+    // task is given up.
+    try {
+        if (task && *task) (*task)();
+    } catch (...) {
+    }
 }

@@ -5,6 +5,7 @@
 bool WorkerThread::Start(std::function<void()> work) {
     Join();
     work_ = std::move(work);
+    failed_ = false;
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
     return static_cast<bool>(thread_);
 }
@@ -17,6 +18,10 @@ void WorkerThread::Join() {
 
 DWORD WINAPI WorkerThread::Main(void* parameter) {
     auto* self = static_cast<WorkerThread*>(parameter);
-    if (self->work_) self->work_();
+    try {
+        if (self->work_) self->work_();
+    } catch (...) {
+        self->failed_ = true;
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "framework/unique_handle.h"
@@ -20,10 +21,14 @@ public:
     // Returns when the thread has ended (at once when none runs).
     void Join();
     bool Running() const { return static_cast<bool>(thread_); }
+    // True when the work ended by an exception (no memory, say), which the
+    // thread caught at its end: nothing ever leaves a thread unhandled.
+    bool Failed() const { return failed_; }
 
 private:
     static DWORD WINAPI Main(void* parameter);
 
     std::function<void()> work_;
+    std::atomic<bool> failed_{false};
     UniqueKernelHandle thread_;
 };

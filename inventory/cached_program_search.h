@@ -21,6 +21,7 @@ public:
         return search_.ExpandEnvironment(text);
     }
     std::string MapPath(const std::string& path) const override { return search_.MapPath(path); }
+    bool IsRemote(const std::string& path) const override { return search_.IsRemote(path); }
 
 private:
     const ProgramSearch& search_;

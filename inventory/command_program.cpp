@@ -84,6 +84,19 @@ std::string ExistingFile(const std::string& path, const ProgramSearch& search) {
 
 }  // namespace
 
+bool IsNetworkPath(const std::string& path) {
+    if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1])) return false;
+    // "\\?\C:\..." and "\\.\C:\..." name local files and devices;
+    // "\\?\UNC\server\..." another machine's.
+    if ((path[2] == '?' || path[2] == '.') && path.size() >= 4 && IsSeparator(path[3])) {
+        const std::string rest = path.substr(4, 4);
+        return rest.size() == 4 && (rest[0] == 'U' || rest[0] == 'u') &&
+               (rest[1] == 'N' || rest[1] == 'n') && (rest[2] == 'C' || rest[2] == 'c') &&
+               IsSeparator(rest[3]);
+    }
+    return true;
+}
+
 std::vector<std::string> ProgramCandidates(const std::string& commandLine) {
     std::vector<std::string> candidates;
     const std::string text = TrimChars(commandLine, kBlanks);

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// True for a UNC path ("\\server\share\...", also written with forward
+// slashes or as "\\?\UNC\..."): a file of another machine.
+bool IsNetworkPath(const std::string& path);
+
 // What finding a command's program asks of the file system.
 class ProgramSearch {
 public:
@@ -23,6 +27,9 @@ public:
     // Where a path really leads for the program being started; the identity by default
     // (a 64-bit registration's program under WOW64 maps the system folder to Sysnative).
     virtual std::string MapPath(const std::string& path) const { return path; }
+    // True when the path leads over the network: a UNC path, or one on a
+    // remote drive. Looking at such a file may wait for a server.
+    virtual bool IsRemote(const std::string& path) const { return IsNetworkPath(path); }
 };
 
 // The longest path the ANSI file calls accept (MAX_PATH less its terminator);

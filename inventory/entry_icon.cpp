@@ -12,5 +12,7 @@ IconLocation ResolveEntryIcon(const UninstallEntry& entry,
         icon.path = CommandToRun(entry, search).program;
         icon.index = 0;
     }
+    // A file of the network is never looked at for an icon.
+    if (!icon.path.empty() && search.IsRemote(icon.path)) return {};
     return icon;
 }

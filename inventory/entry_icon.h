@@ -13,7 +13,8 @@
 // the program that Uninstall would start for the entry (CommandToRun). The
 // path is spelled as the registration wrote it (a file system that is not
 // Windows' own may pay dearly for any other spelling); empty when there is
-// neither.
+// neither, and for a file of the network (the default icon, as Explorer
+// shows for files that are offline).
 IconLocation ResolveEntryIcon(const UninstallEntry& entry,
                               const std::function<std::string(const std::string&)>& expand,
                               const ProgramSearch& search);

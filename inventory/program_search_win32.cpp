@@ -34,6 +34,14 @@ public:
     std::string ExpandEnvironment(const std::string& text) const override {
         return ExpandEnvironmentReferences(text);
     }
+    // A drive's kind comes from the system's own table of drives, without
+    // asking the drive.
+    bool IsRemote(const std::string& path) const override {
+        if (IsNetworkPath(path)) return true;
+        if (path.size() < 2 || path[1] != ':') return false;
+        const char root[] = {path[0], ':', '\\', '\0'};
+        return GetDriveTypeA(root) == DRIVE_REMOTE;
+    }
 };
 
 // For the programs of 64-bit registrations. A 32-bit process under WOW64

@@ -1,7 +1,7 @@
 #include "inventory/registration_reader.h"
 
-#include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -27,46 +27,91 @@ UninstallEntry Read(KeyStore& store, const Subkey& subkey) {
                               *subkey.name);
 }
 
-// Reading threads take blocks of this many subkeys in turn.
+// Reading threads take blocks of this many subkeys in turn, and read at most
+// this many blocks ahead of the one handed on last: however slowly the
+// entries are taken, the memory they wait in stays bounded.
 constexpr std::size_t kBlockSize = 32;
+constexpr std::size_t kBlocksAhead = 8;
 
 // Reads the subkeys on `readers` threads at once and hands the entries to
 // `deliver` on the calling thread, in order, each block as soon as it and
-// every block before it have been read.
+// every block before it have been read. A failure on a reading thread (no
+// memory, say) ends the reading and is raised again here, once every thread
+// has ended.
 void ReadInParallel(KeyStore& store, const std::vector<Subkey>& subkeys, unsigned readers,
                     const std::function<void(UninstallEntry&&)>& deliver) {
     const std::size_t blocks = (subkeys.size() + kBlockSize - 1) / kBlockSize;
     std::vector<std::vector<UninstallEntry>> read(blocks);
     std::vector<bool> done(blocks, false);
     std::mutex mutex;
-    std::condition_variable blockRead;
-    std::atomic<std::size_t> nextBlock{0};
+    std::condition_variable changed;
+    std::size_t nextBlock = 0;  // the next block a reader takes
+    std::size_t handedOn = 0;   // blocks handed on so far
+    bool stop = false;
+    std::exception_ptr failure;
 
-    auto readBlocks = [&] {
-        for (std::size_t block = nextBlock++; block < blocks; block = nextBlock++) {
+    const auto readBlocks = [&] {
+        for (;;) {
+            std::size_t block = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] {
+                    return stop || nextBlock >= blocks || nextBlock < handedOn + kBlocksAhead;
+                });
+                if (stop || nextBlock >= blocks) return;
+                block = nextBlock++;
+            }
             std::vector<UninstallEntry> entries;
-            const std::size_t end = std::min(subkeys.size(), (block + 1) * kBlockSize);
-            for (std::size_t i = block * kBlockSize; i < end; ++i)
-                entries.push_back(Read(store, subkeys[i]));
+            try {
+                const std::size_t end = std::min(subkeys.size(), (block + 1) * kBlockSize);
+                for (std::size_t i = block * kBlockSize; i < end; ++i)
+                    entries.push_back(Read(store, subkeys[i]));
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (!failure) failure = std::current_exception();
+                stop = true;
+                changed.notify_all();
+                return;
+            }
             const std::lock_guard<std::mutex> lock(mutex);
             read[block] = std::move(entries);
             done[block] = true;
-            blockRead.notify_all();
+            changed.notify_all();
         }
     };
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < readers; ++i) threads.emplace_back(readBlocks);
 
-    for (std::size_t block = 0; block < blocks; ++block) {
-        std::vector<UninstallEntry> entries;
+    // Every reading thread is stopped and joined on every way out, also when
+    // handing an entry on fails.
+    std::vector<std::thread> threads;
+    const auto stopAndJoin = [&] {
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            blockRead.wait(lock, [&] { return done[block]; });
-            entries = std::move(read[block]);
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
         }
-        for (UninstallEntry& entry : entries) deliver(std::move(entry));
+        changed.notify_all();
+        for (std::thread& thread : threads) thread.join();
+        threads.clear();
+    };
+    try {
+        for (unsigned i = 0; i < readers; ++i) threads.emplace_back(readBlocks);
+        for (std::size_t block = 0; block < blocks; ++block) {
+            std::vector<UninstallEntry> entries;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return done[block] || failure; });
+                if (!done[block]) break;
+                entries = std::move(read[block]);
+                handedOn = block + 1;
+            }
+            changed.notify_all();
+            for (UninstallEntry& entry : entries) deliver(std::move(entry));
+        }
+    } catch (...) {
+        stopAndJoin();
+        throw;
     }
-    for (std::thread& thread : threads) thread.join();
+    stopAndJoin();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -99,4 +144,13 @@ void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sour
         return;
     }
     ReadInParallel(store, subkeys, readers, deliver);
+}
+
+std::optional<UninstallEntry> ReadRegistration(KeyStore& store, const UninstallSource& source,
+                                               const KeyName& name, std::size_t longestText) {
+    const OpenedKey branch(store, source.root, kUninstallBranchName, source.view);
+    if (!branch || !IsAddressableKeyName(name) ||
+        !KeyExists(store, branch.Get(), name, source.view))
+        return std::nullopt;
+    return ReadUninstallEntry(store, branch.Get(), source, name, longestText);
 }

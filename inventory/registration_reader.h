@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "inventory/uninstall_entry.h"
@@ -23,6 +24,14 @@ struct RegistrationObserver {
 // an entry without values. With several `readers`, that many threads read
 // subkeys at once (the store must allow it): the registry answers several
 // callers sooner than one, one call after another. The observer still hears
-// of every entry in order, on the calling thread.
+// of every entry in order, on the calling thread. A failure of a reading
+// thread (no memory) ends the reading and is raised again on the calling
+// thread.
 void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sources,
                        const RegistrationObserver& observer, unsigned readers = 1);
+
+// Reads one registration again, from its source and by its exact name, with
+// texts kept up to `longestText`; nothing when its key is gone.
+std::optional<UninstallEntry> ReadRegistration(
+    KeyStore& store, const UninstallSource& source, const KeyName& name,
+    std::size_t longestText = RegistrationValues::kLongestHeldText);

@@ -6,7 +6,7 @@ constexpr char kCommandValue[] = "UninstallString";
 
 std::string UninstallCommandLine(const UninstallEntry& entry, const ProgramSearch& search) {
     const std::string& stored = ValueOf(entry, kCommandValue);
-    return entry.expandableValues.count(kCommandValue) ? search.ExpandEnvironment(stored) : stored;
+    return entry.values.IsExpandable(kCommandValue) ? search.ExpandEnvironment(stored) : stored;
 }
 
 UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& search) {

@@ -1,56 +1,56 @@
 #include "inventory/uninstall_entry.h"
 
-#include "registry/key_reading.h"
-#include "text/code_page.h"
+#include <algorithm>
 
-namespace {
-bool IsNumberValue(const std::string& name) {
-    for (const char* number : kNumberValues)
-        if (name == number) return true;
-    return false;
+#include "registry/key_reading.h"
+
+void RegistrationNumbers::Set(std::string_view name, std::uint32_t value) {
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+        if (name == kNumberValues[i]) numbers_[i] = value;
 }
-}  // namespace
+
+std::optional<std::uint32_t> RegistrationNumbers::Find(std::string_view name) const {
+    for (std::size_t i = 0; i < numbers_.size(); ++i)
+        if (name == kNumberValues[i]) return numbers_[i];
+    return std::nullopt;
+}
 
 UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
-                                  const UninstallSource& source, const KeyName& name) {
+                                  const UninstallSource& source, const KeyName& name,
+                                  std::size_t longestText) {
     UninstallEntry entry;
     entry.source = source;
     entry.keyName = name;
-    entry.keyPath = std::string(kUninstallBranch) + "\\" + AnsiFromUtf16(name);
     ReadKeyValues(store, branch, name, source.view,
-                  [&entry](std::string_view valueName, std::uint32_t type, std::string_view data) {
-                      const std::string key(valueName);
+                  [&entry, longestText](std::string_view valueName, std::uint32_t type,
+                                        std::string_view data, std::uint32_t storedSize) {
                       if (type == kRegDword) {
-                          if (data.size() == sizeof(std::uint32_t) && IsNumberValue(key)) {
-                              std::uint32_t number = 0;
-                              data.copy(reinterpret_cast<char*>(&number), sizeof number);
-                              entry.numbers[key] = number;  // little-endian, as stored
-                          }
+                          std::uint32_t number = 0;
+                          if (data.size() != sizeof number) return;
+                          data.copy(reinterpret_cast<char*>(&number), sizeof number);
+                          entry.numbers.Set(valueName, number);  // little-endian, as stored
                           return;
                       }
                       if (type != kRegSz && type != kRegExpandSz) return;
                       // The text ends at its first zero, never beyond the data read.
-                      entry.values[key] = std::string(data.substr(0, data.find('\0')));
-                      if (type == kRegExpandSz)
-                          entry.expandableValues.insert(key);
-                      else
-                          entry.expandableValues.erase(key);
+                      const std::string_view text = data.substr(0, data.find('\0'));
+                      // Cut: longer than kept, or too large to be read at all.
+                      const bool cut = text.size() > longestText || storedSize > data.size();
+                      entry.values.Set(valueName, text.substr(0, longestText), type == kRegExpandSz,
+                                       cut);
                   });
+    entry.values.Compact();
     return entry;
 }
 
-std::optional<std::uint32_t> NumberOf(const UninstallEntry& entry, const std::string& name) {
-    const auto found = entry.numbers.find(name);
-    if (found == entry.numbers.end()) return std::nullopt;
-    return found->second;
+std::optional<std::uint32_t> NumberOf(const UninstallEntry& entry, std::string_view name) {
+    return entry.numbers.Find(name);
 }
 
 bool IsListable(const UninstallEntry& entry) {
-    return entry.values.count("DisplayName") && entry.values.count("UninstallString");
+    return entry.values.Has("DisplayName") && entry.values.Has("UninstallString");
 }
 
-const std::string& ValueOf(const UninstallEntry& entry, const std::string& name) {
-    static const std::string kNone;
-    const auto found = entry.values.find(name);
-    return found == entry.values.end() ? kNone : found->second;
+std::string ValueOf(const UninstallEntry& entry, std::string_view name) {
+    return std::string(entry.values.Find(name).value_or(std::string_view()));
 }

@@ -33,37 +33,48 @@ void EnumerateSubkeys(KeyStore& store, KeyStore::Key key, const SubkeyNameVisito
 // The buffers are sized from what the key reports, and enlarged whenever a
 // value turns out larger.
 void ReadKeyValues(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view,
-                   const ValueVisitor& onValue) {
+                   const ValueVisitor& onValue, std::uint32_t largestValue) {
     const OpenedKey key(store, parent, path, view);
     if (!key) return;
     KeyStore::KeyInfo info;
     store.QueryInfo(key.Get(), info);
     std::vector<char> name(std::max(2 * info.longestValueName + 1, kMinimumBufferSize));
-    std::vector<std::uint8_t> data(
-        std::max(info.longestValueData + kTerminatorRoom, kMinimumBufferSize));
+    std::vector<std::uint8_t> data(std::max(
+        std::min(info.longestValueData, largestValue) + kTerminatorRoom, kMinimumBufferSize));
 
     // As many values as the key reported; one added since is not waited for.
     for (std::uint32_t index = 0; index < info.values; ++index) {
         RegistryStatus status = kRegistryMoreData;
         std::uint32_t nameLength = 0, type = 0, dataLength = 0;
+        bool tooLarge = false;
         for (int attempt = 0; attempt < kReadAttempts && status == kRegistryMoreData; ++attempt) {
             nameLength = static_cast<std::uint32_t>(name.size());
             dataLength = static_cast<std::uint32_t>(data.size());
-            status = store.EnumValue(key.Get(), index, name.data(), nameLength, type, data.data(),
-                                     dataLength);
+            // A value too large to read is asked only for its name and size.
+            status = store.EnumValue(key.Get(), index, name.data(), nameLength, type,
+                                     tooLarge ? nullptr : data.data(), dataLength);
             if (status != kRegistryMoreData) break;
             // The data's size comes back; a name too long for its buffer does not say how long
             // it is, so that buffer doubles up to the longest name there can be.
-            if (dataLength > data.size())
-                data.resize(dataLength + kTerminatorRoom);
-            else if (name.size() < kLongestValueNameBytes)
+            if (dataLength > data.size()) {
+                tooLarge = dataLength > largestValue;
+                if (!tooLarge) data.resize(dataLength + kTerminatorRoom);
+            } else if (name.size() < kLongestValueNameBytes) {
                 name.resize(std::min<std::size_t>(2 * name.size(), kLongestValueNameBytes));
+            }
         }
         if (status == kRegistryMoreData) continue;  // it would not hold still: passed over
         if (status != kRegistryOk) return;          // the key lost values meanwhile
         nameLength = std::min<std::uint32_t>(nameLength, static_cast<std::uint32_t>(name.size()));
+        // The buffer's room for a terminator may take one a little larger.
+        tooLarge = tooLarge || dataLength > largestValue;
+        if (tooLarge) {
+            onValue(std::string_view(name.data(), nameLength), type, {}, dataLength);
+            continue;
+        }
         dataLength = std::min<std::uint32_t>(dataLength, static_cast<std::uint32_t>(data.size()));
         onValue(std::string_view(name.data(), nameLength), type,
-                std::string_view(reinterpret_cast<const char*>(data.data()), dataLength));
+                std::string_view(reinterpret_cast<const char*>(data.data()), dataLength),
+                dataLength);
     }
 }

@@ -69,7 +69,8 @@ public:
     // The value at `index`: its name (in the code page, zero-terminated) and
     // data. `nameSize` and `dataSize` give the buffer sizes in bytes and
     // return the lengths; kRegistryMoreData when a buffer is too small, with
-    // the data size needed in `dataSize`.
+    // the data size needed in `dataSize`. Without a data buffer (null) only
+    // the name, the type and the data's size come back.
     virtual RegistryStatus EnumValue(Key key, std::uint32_t index, char* name,
                                      std::uint32_t& nameSize, std::uint32_t& type,
                                      std::uint8_t* data, std::uint32_t& dataSize) = 0;

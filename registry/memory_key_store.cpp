@@ -231,11 +231,11 @@ RegistryStatus MemoryKeyStore::EnumValue(Key key, std::uint32_t index, char* nam
     // As the platform does: a short name buffer reports nothing about the
     // name, a short data buffer reports the size it needs.
     const bool nameFits = value.name.size() + 1 <= nameSize;
-    const bool dataFits = value.data.size() <= dataSize;
+    const bool dataFits = !data || value.data.size() <= dataSize;
     dataSize = static_cast<std::uint32_t>(value.data.size());
     if (!nameFits || !dataFits) return kRegistryMoreData;
     std::memcpy(name, value.name.c_str(), value.name.size() + 1);
-    if (!value.data.empty()) std::memcpy(data, value.data.data(), value.data.size());
+    if (data && !value.data.empty()) std::memcpy(data, value.data.data(), value.data.size());
     nameSize = static_cast<std::uint32_t>(value.name.size());
     type = value.type;
     return kRegistryOk;

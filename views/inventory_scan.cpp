@@ -1,6 +1,8 @@
 #include "views/inventory_scan.h"
 
+#include <atomic>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "framework/com_apartment.h"
@@ -8,11 +10,13 @@
 #include "framework/wow64.h"
 #include "inventory/cached_program_search.h"
 #include "inventory/entry_icon.h"
+#include "inventory/local_files_only.h"
 #include "inventory/program_search.h"
 #include "inventory/registration_reader.h"
 #include "registry/system_key_store.h"
 #include "settings/language_table.h"
 #include "settings/path_macros.h"
+#include "views/notices.h"
 #include "views/scan_progress_dialog.h"
 
 namespace {
@@ -27,36 +31,52 @@ constexpr DWORD kBatchMilliseconds = 100;
 // under Wine: three read a large branch in little more than half the time).
 constexpr unsigned kRegistryReaders = 3;
 
+// At most this many batches wait for the user-interface thread: a scan
+// that reads faster than the list takes its entries waits, instead of
+// holding ever more of them.
+constexpr int kBatchesWaiting = 2;
+constexpr DWORD kWaitingPause = 5;
+
 // Collects entries and hands them over in batches.
 class EntryBatcher {
 public:
     EntryBatcher(ProgramList& list, ScanProgressDialog& dialog)
-        : list_(list), dialog_(dialog), started_(GetTickCount()) {}
+        : list_(list),
+          dialog_(dialog),
+          waiting_(std::make_shared<std::atomic<int>>(0)),
+          started_(GetTickCount()) {}
 
+    // Only listed entries go to the list; the others count as read.
     void Add(UninstallEntry&& entry, std::size_t done) {
-        entries_.push_back(std::move(entry));
+        if (IsListable(entry)) entries_.push_back(std::move(entry));
         done_ = done;
         if (entries_.size() >= kBatchEntries || GetTickCount() - started_ >= kBatchMilliseconds)
             Flush();
     }
 
     void Flush() {
+        while (*waiting_ >= kBatchesWaiting && IsWindow(dialog_.Handle())) Sleep(kWaitingPause);
         auto batch = std::make_shared<std::vector<UninstallEntry>>(std::move(entries_));
         entries_.clear();
         started_ = GetTickCount();
         ProgramList& list = list_;
         ScanProgressDialog& dialog = dialog_;
         const std::size_t done = done_;
-        dialog_.Post([&list, &dialog, batch, done] {
-            list.AddScanned(std::move(*batch));
-            dialog.SetProgressPosition(done);
-        });
+        const std::shared_ptr<std::atomic<int>> waiting = waiting_;
+        ++*waiting;
+        if (!dialog_.Post([&list, &dialog, batch, done, waiting] {
+                --*waiting;
+                list.AddScanned(std::move(*batch));
+                dialog.SetProgressPosition(done);
+            }))
+            --*waiting;
     }
 
 private:
     ProgramList& list_;
     ScanProgressDialog& dialog_;
     std::vector<UninstallEntry> entries_;
+    std::shared_ptr<std::atomic<int>> waiting_;
     std::size_t done_ = 0;
     DWORD started_;
 };
@@ -72,6 +92,7 @@ void ScanInventory(ProgramList& list) {
         ReadInventory(list, progress);
     });
     dialog.Run(owner);
+    if (dialog.Incomplete()) ShowNotice(list.MainWindow(), GetText("_ScanIncomplete"));
 }
 
 void PrepareScanDialog(ScanProgressDialog& dialog) {
@@ -88,29 +109,40 @@ void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
     const bool wow64 = RunningUnderWow64();
     const PathExpander expander(SystemMacroPlatform());
     const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
-    const CachedProgramSearch search(SystemProgramSearch());
-    const CachedProgramSearch nativeSearch(NativeProgramSearch());
+    // No file of the network is looked at: a server that does not answer
+    // would hold the scan up for as long as it takes to give up.
+    const LocalFilesOnly local(SystemProgramSearch());
+    const LocalFilesOnly nativeLocal(NativeProgramSearch());
+    const CachedProgramSearch search(local);
+    const CachedProgramSearch nativeSearch(nativeLocal);
     EntryBatcher batcher(list, dialog);
 
-    ReadRegistrations(SystemKeyStore(), UninstallSources(wow64),
-                      {[&](std::size_t total) {
-                           dialog.Post([&list, &dialog, total] {
-                               dialog.SetProgressRange(total);
-                               dialog.SetProgressPosition(0);
-                               list.BeginScan();
-                           });
-                       },
-                       [&](UninstallEntry&& entry, std::size_t done) {
-                           if (IsListable(entry)) {
-                               // A 64-bit program's files are where a 64-bit program sees them.
-                               const bool native = entry.source.view == RegistryView::k64;
-                               entry.icon =
-                                   ResolveEntryIcon(entry, expand, native ? nativeSearch : search);
-                           }
-                           batcher.Add(std::move(entry), done);
-                       }},
-                      kRegistryReaders);
-    batcher.Flush();
+    try {
+        ReadRegistrations(SystemKeyStore(), UninstallSources(wow64),
+                          {[&](std::size_t total) {
+                               dialog.Post([&list, &dialog, total] {
+                                   dialog.SetProgressRange(total);
+                                   dialog.SetProgressPosition(0);
+                                   list.BeginScan();
+                               });
+                           },
+                           [&](UninstallEntry&& entry, std::size_t done) {
+                               if (IsListable(entry)) {
+                                   // A 64-bit program's files are where a 64-bit program
+                                   // sees them.
+                                   const bool native = entry.source.view == RegistryView::k64;
+                                   entry.icon = ResolveEntryIcon(entry, expand,
+                                                                 native ? nativeSearch : search);
+                               }
+                               batcher.Add(std::move(entry), done);
+                           }},
+                          kRegistryReaders);
+        batcher.Flush();
+    } catch (const std::exception&) {
+        // Memory ran out: the list shows what was read, and the user hears
+        // that it is not all.
+        dialog.MarkIncomplete();
+    }
 
     dialog.Post([&list, &dialog] {
         list.EndScan();

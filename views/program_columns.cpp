@@ -79,8 +79,8 @@ RegistrationKind KindOf(const UninstallSource& source) {
 
 bool IsSystemComponentOrUpdate(const UninstallEntry& entry) {
     if (NumberOf(entry, "SystemComponent") == 1u) return true;
-    if (entry.values.count("ParentKeyName")) return true;
-    const std::string& release = ValueOf(entry, "ReleaseType");
+    if (entry.values.Has("ParentKeyName")) return true;
+    const std::string release = ValueOf(entry, "ReleaseType");
     return release == "Security Update" || release == "Update Rollup" || release == "Hotfix";
 }
 

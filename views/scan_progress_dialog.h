@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -37,6 +38,10 @@ public:
     void SetProgressPosition(std::size_t position);
     void FillProgress();
 
+    // From any thread: not everything could be read (memory ran out).
+    void MarkIncomplete() { incomplete_ = true; }
+    bool Incomplete() const { return incomplete_ || worker_.Failed(); }
+
 private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
     bool OnCommand(WPARAM wParam, LPARAM, LRESULT& result);
@@ -49,4 +54,5 @@ private:
     Step prepare_;
     Step work_;
     WorkerThread worker_;
+    std::atomic<bool> incomplete_{false};
 };

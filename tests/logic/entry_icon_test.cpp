@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "inventory/local_files_only.h"
 #include "tests/logic/fake_program_search.h"
 
 namespace {
@@ -48,8 +49,8 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
     };
     for (const auto& c : cases) {
         UninstallEntry entry;
-        entry.values["UninstallString"] = c.command;
-        if (c.displayIcon) entry.values["DisplayIcon"] = c.displayIcon;
+        entry.values.Set("UninstallString", c.command);
+        if (c.displayIcon) entry.values.Set("DisplayIcon", c.displayIcon);
         const IconLocation icon = ResolveEntryIcon(entry, Expand, files);
         EXPECT_EQ(icon.path, c.path) << c.command << " | " << (c.displayIcon ? c.displayIcon : "-");
         EXPECT_EQ(icon.index, c.index) << c.command;
@@ -64,12 +65,55 @@ TEST(ResolveEntryIcon, PathsLeadWhereTheSearchMapsThem) {
     files.mapTo = "C:\\Windows\\Sysnative\\";
     files.AddFile("C:\\Windows\\Sysnative\\msiexec.exe");
     UninstallEntry msi;
-    msi.values["UninstallString"] = "MsiExec.exe /X{1}";
+    msi.values.Set("UninstallString", "MsiExec.exe /X{1}");
     EXPECT_EQ(ResolveEntryIcon(msi, Expand, files).path, "C:\\Windows\\Sysnative\\MsiExec.exe");
     UninstallEntry icon;
-    icon.values["UninstallString"] = "un.exe";
-    icon.values["DisplayIcon"] = "%SystemRoot%\\System32\\app.exe,3";
+    icon.values.Set("UninstallString", "un.exe");
+    icon.values.Set("DisplayIcon", "%SystemRoot%\\System32\\app.exe,3");
     EXPECT_EQ(ResolveEntryIcon(icon, Expand, files).path, "C:\\Windows\\Sysnative\\app.exe");
+}
+
+// No file of the network is looked at, neither to find a command's program
+// nor for an icon: a server that does not answer would hold the scan up.
+TEST(ResolveEntryIcon, NeverLooksAtTheNetwork) {
+    FakeProgramSearch files;
+    files.remoteDrives = "R";
+    files.path = "\\\\server\\tools;R:\\bin;C:\\Tools";
+    files.AddFile("\\\\server\\share\\un.exe");
+    files.AddFile("R:\\Apps\\un.exe");
+    files.AddFile("C:\\Tools\\helper.exe");
+    const LocalFilesOnly local(files);
+    const struct {
+        const char* command;
+        const char* displayIcon;  // nullptr: none
+        const char* path;
+    } cases[] = {
+        {"\\\\server\\share\\un.exe /x", nullptr, ""},
+        {"//server/share/un.exe", nullptr, ""},
+        {"\\\\?\\UNC\\server\\share\\un.exe", nullptr, ""},
+        {"R:\\Apps\\un.exe", nullptr, ""},
+        {"helper.exe", nullptr, "C:\\Tools\\helper.exe"},
+        {"C:\\Tools\\helper.exe", "\\\\server\\share\\app.ico", ""},
+        {"C:\\Tools\\helper.exe", "r:\\apps\\app.exe,1", ""},
+    };
+    for (const auto& c : cases) {
+        UninstallEntry entry;
+        entry.values.Set("UninstallString", c.command);
+        if (c.displayIcon) entry.values.Set("DisplayIcon", c.displayIcon);
+        files.asked.clear();
+        EXPECT_EQ(ResolveEntryIcon(entry, Expand, local).path, c.path) << c.command;
+        for (const std::string& asked : files.asked)
+            EXPECT_FALSE(files.IsRemote(asked)) << c.command << " looked at " << asked;
+    }
+}
+
+TEST(IsNetworkPath, UncPathsInEverySpelling) {
+    for (const char* remote : {"\\\\server\\share\\a.exe", "//server/share", "\\/server",
+                               "\\\\?\\UNC\\server\\share", "\\\\.\\unc\\server\\x"})
+        EXPECT_TRUE(IsNetworkPath(remote)) << remote;
+    for (const char* local :
+         {"C:\\a.exe", "\\\\?\\C:\\a.exe", "\\\\.\\C:\\a.exe", "\\a.exe", "a.exe", "", "\\\\"})
+        EXPECT_FALSE(IsNetworkPath(local)) << local;
 }
 
 }  // namespace

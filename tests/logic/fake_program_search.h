@@ -16,6 +16,8 @@ struct FakeProgramSearch final : ProgramSearch {
     // Paths below `mapFrom` lead below `mapTo` when both are set.
     std::string mapFrom;
     std::string mapTo;
+    // Drive letters (upper case) that lead over the network.
+    std::string remoteDrives;
     // Every path IsFile was asked about, in order.
     mutable std::vector<std::string> asked;
 
@@ -41,6 +43,11 @@ struct FakeProgramSearch final : ProgramSearch {
         return at == std::string::npos ? text
                                        : text.substr(0, at) + windows +
                                              ExpandEnvironment(text.substr(at + reference.size()));
+    }
+    bool IsRemote(const std::string& file) const override {
+        if (IsNetworkPath(file)) return true;
+        return file.size() >= 2 && file[1] == ':' &&
+               remoteDrives.find(Folded(file.substr(0, 1))) != std::string::npos;
     }
     std::string MapPath(const std::string& file) const override {
         if (mapFrom.empty() || Folded(file.substr(0, mapFrom.size())) != Folded(mapFrom))

@@ -52,23 +52,23 @@ TEST(ParseInstallDate, TheThreeFormsInstallersWriteAndNothingElse) {
 
 UninstallEntry Program(const std::string& name) {
     UninstallEntry entry;
-    entry.values["DisplayName"] = name;
-    entry.values["UninstallString"] = "un.exe";
+    entry.values.Set("DisplayName", name);
+    entry.values.Set("UninstallString", "un.exe");
     return entry;
 }
 
 TEST(EstimatedSizeKib, OnlyAPlausibleNumberIsASize) {
     UninstallEntry entry = Program("A");
     EXPECT_FALSE(EstimatedSizeKib(entry));
-    entry.numbers["EstimatedSize"] = 0;
+    entry.numbers.Set("EstimatedSize", 0);
     EXPECT_FALSE(EstimatedSizeKib(entry));
-    entry.numbers["EstimatedSize"] = 12600;
+    entry.numbers.Set("EstimatedSize", 12600);
     EXPECT_EQ(EstimatedSizeKib(entry), 12600u);
-    entry.numbers["EstimatedSize"] = 1024u * 1024u * 1024u;  // 1 TiB
+    entry.numbers.Set("EstimatedSize", 1024u * 1024u * 1024u);  // 1 TiB
     EXPECT_EQ(EstimatedSizeKib(entry), 1024u * 1024u * 1024u);
-    entry.numbers["EstimatedSize"] = 1024u * 1024u * 1024u + 1;
+    entry.numbers.Set("EstimatedSize", 1024u * 1024u * 1024u + 1);
     EXPECT_FALSE(EstimatedSizeKib(entry));
-    entry.numbers["EstimatedSize"] = 0xFFFFFFFF;
+    entry.numbers.Set("EstimatedSize", 0xFFFFFFFF);
     EXPECT_FALSE(EstimatedSizeKib(entry));
 }
 
@@ -93,16 +93,16 @@ TEST(IsSystemComponentOrUpdate, WhatWindowsOwnListHides) {
     };
     for (const auto& c : cases) {
         UninstallEntry entry = Program(c.name);
-        if (c.systemComponent != 2) entry.numbers["SystemComponent"] = c.systemComponent;
-        if (c.parent) entry.values["ParentKeyName"] = c.parent;
-        if (c.releaseType) entry.values["ReleaseType"] = c.releaseType;
+        if (c.systemComponent != 2) entry.numbers.Set("SystemComponent", c.systemComponent);
+        if (c.parent) entry.values.Set("ParentKeyName", c.parent);
+        if (c.releaseType) entry.values.Set("ReleaseType", c.releaseType);
         EXPECT_EQ(IsSystemComponentOrUpdate(entry), c.hidden) << c.name;
     }
 }
 
 TEST(MatchesSearch, NamePublisherOrKeyIgnoringCaseNeverAcrossThem) {
     UninstallEntry entry = Program("Photo Editor");
-    entry.values["Publisher"] = "Contoso";
+    entry.values.Set("Publisher", "Contoso");
     entry.keyName = u"{ABC-123}";
     const std::string text = SearchableText(entry);
     for (const char* found : {"photo", "EDITOR", "contoso", "abc-1", "o e", ""})
@@ -120,9 +120,9 @@ struct Fixture {
 
     void Add(const char* name, const char* publisher, const char* date, std::uint32_t size) {
         UninstallEntry entry = Program(name);
-        if (publisher) entry.values["Publisher"] = publisher;
-        if (date) entry.values["InstallDate"] = date;
-        if (size) entry.numbers["EstimatedSize"] = size;
+        if (publisher) entry.values.Set("Publisher", publisher);
+        if (date) entry.values.Set("InstallDate", date);
+        if (size) entry.numbers.Set("EstimatedSize", size);
         const EntryId id = *inventory.Add(std::move(entry));
         read.push_back(id);
         searchable[id] = SearchableText(*inventory.Find(id));
@@ -186,7 +186,7 @@ TEST(ArrangePrograms, SearchAndHidingPickBeforeTheOrderApplies) {
     f.Add("Contoso Runtime", "Fabrikam", nullptr, 0);
     f.Add("Viewer", "Northwind", nullptr, 0);
     UninstallEntry update = Program("Security Update for Contoso");
-    update.values["ReleaseType"] = "Security Update";
+    update.values.Set("ReleaseType", "Security Update");
     const EntryId id = *f.inventory.Add(std::move(update));
     f.read.push_back(id);
     f.searchable[id] = SearchableText(*f.inventory.Find(id));

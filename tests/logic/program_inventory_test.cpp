@@ -6,8 +6,8 @@ namespace {
 
 UninstallEntry Listed(const std::string& name) {
     UninstallEntry entry;
-    entry.values["DisplayName"] = name;
-    entry.values["UninstallString"] = "un.exe";
+    entry.values.Set("DisplayName", name);
+    entry.values.Set("UninstallString", "un.exe");
     return entry;
 }
 
@@ -17,7 +17,7 @@ TEST(ProgramInventory, KeepsListedEntriesUnderIdsThatNeverMove) {
     ProgramInventory inventory;
     const auto a = inventory.Add(Listed("A"));
     UninstallEntry nameless;
-    nameless.values["UninstallString"] = "un.exe";
+    nameless.values.Set("UninstallString", "un.exe");
     EXPECT_FALSE(inventory.Add(std::move(nameless)));
     const auto b = inventory.Add(Listed("B"));
     const auto c = inventory.Add(Listed("C"));

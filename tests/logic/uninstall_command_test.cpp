@@ -16,14 +16,14 @@ TEST(CommandToRun, ExpandsOnlyACommandStoredExpandableAndTheIconFollowsIt) {
     FakeProgramSearch files;
     files.AddFile("C:\\Windows\\System32\\un.exe");
     UninstallEntry entry;
-    entry.values["UninstallString"] = "%SystemRoot%\\System32\\un.exe /x";
+    entry.values.Set("UninstallString", "%SystemRoot%\\System32\\un.exe /x");
 
     UninstallCommand command = CommandToRun(entry, files);
     EXPECT_EQ(command.commandLine, "%SystemRoot%\\System32\\un.exe /x");
     EXPECT_EQ(command.program, "");
     EXPECT_EQ(ResolveEntryIcon(entry, NoExpansion, files).path, "");
 
-    entry.expandableValues.insert("UninstallString");
+    entry.values.Set("UninstallString", ValueOf(entry, "UninstallString"), true);
     command = CommandToRun(entry, files);
     EXPECT_EQ(command.commandLine, "C:\\Windows\\System32\\un.exe /x");
     EXPECT_EQ(command.program, "C:\\Windows\\System32\\un.exe");

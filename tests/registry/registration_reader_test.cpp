@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <thread>
+
 #include "inventory/registration_reader.h"
+#include "registry/key_reading.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/registry/store_decorators.h"
 #include "text/code_page.h"
@@ -90,7 +96,7 @@ TEST_P(RegistrationReader, ListsEverySourceInOrderEachWithItsOwnValues) {
         EXPECT_EQ(entries[2].source.view, RegistryView::k32);
         EXPECT_EQ(entries[0].keyName, entries[2].keyName);
     }
-    EXPECT_EQ(entries[entries.size() - 2].keyPath, std::string(kUninstallBranch) + "\\Beta");
+    EXPECT_EQ(entries[entries.size() - 2].keyName, u"Beta");
 }
 
 // A name the platform's texts cannot carry whole would open another key: the
@@ -116,7 +122,6 @@ TEST_P(RegistrationReader, NamesOutsideTheCodePageAreEachReadOnceFromTheirOwnKey
     EXPECT_EQ(DisplayNames(entries), (std::vector<std::string>{"Question mark", "Chinese"}));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].keyName, u"App\u4e2d");
-    EXPECT_EQ(entries[1].keyPath.substr(entries[1].keyPath.size() - 4), "App?");
 }
 
 // The branch's path and a 255-character name make a full path longer than
@@ -135,7 +140,7 @@ TEST_P(RegistrationReader, ASubkeyGoneBeforeItIsReadIsPassedOverAndTheScanGoesOn
     });
     const std::vector<UninstallEntry> entries = Read(store);
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_TRUE(entries[1].values.empty());
+    EXPECT_EQ(entries[1].values.Count(), 0u);
     EXPECT_EQ(ValueOf(entries[2], "DisplayName"), "Z");
 }
 
@@ -156,15 +161,39 @@ TEST_P(RegistrationReader, AnEntryHoldsItsStringValuesOnlyInByteOrder) {
 
     const std::vector<UninstallEntry> entries = Read();
     ASSERT_EQ(entries.size(), 1u);
-    using Values = std::vector<std::pair<const std::string, std::string>>;
-    EXPECT_EQ(Values(entries[0].values.begin(), entries[0].values.end()),
-              (Values{{"", "default"},
-                      {"DisplayIcon", "%SystemRoot%\\a.exe"},
-                      {"NoTerminator", "abc"},
-                      {"UninstallString", "un.exe"},
-                      {"displayname", "lower"}}));
-    EXPECT_EQ(entries[0].expandableValues, std::set<std::string>{"DisplayIcon"});
+    using Values = std::vector<std::tuple<std::string, std::string, bool>>;
+    Values values;
+    for (const RegistrationValues::Value value : entries[0].values)
+        values.emplace_back(value.name, value.text, value.expandable);
+    EXPECT_EQ(values, (Values{{"", "default", false},
+                              {"DisplayIcon", "%SystemRoot%\\a.exe", true},
+                              {"NoTerminator", "abc", false},
+                              {"UninstallString", "un.exe", false},
+                              {"displayname", "lower", false}}));
+    EXPECT_FALSE(entries[0].values.AnyCut());
     EXPECT_FALSE(IsListable(entries[0]));
+}
+
+// A registration keeps the start of a very long text and knows it is cut; a
+// value too large to read keeps its name with no text. The memory a scan
+// holds stays bounded whatever a registration holds.
+TEST_P(RegistrationReader, LongTextsKeepTheirStartAndTooLargeOnesTheirName) {
+    const KeyName key = In(kBranch, u"Huge");
+    const std::string longText(RegistrationValues::kLongestHeldText + 10, 'L');
+    fixture->AddString(kLocalMachine, MachineView(), key, "DisplayName", "Huge");
+    fixture->AddString(kLocalMachine, MachineView(), key, "UninstallString", "un.exe");
+    fixture->AddString(kLocalMachine, MachineView(), key, "Comments", longText);
+    fixture->AddString(kLocalMachine, MachineView(), key, "Blob",
+                       std::string(kLargestReadValue + 1, 'B'));
+    const std::vector<UninstallEntry> entries = Read();
+    ASSERT_EQ(entries.size(), 1u);
+    const RegistrationValues& values = entries[0].values;
+    EXPECT_TRUE(values.Find("Comments") ==
+                longText.substr(0, RegistrationValues::kLongestHeldText));
+    EXPECT_TRUE(values.Has("Blob") && values.Find("Blob")->empty());
+    for (const RegistrationValues::Value value : values)
+        EXPECT_EQ(value.cut, value.name == "Comments" || value.name == "Blob") << value.name;
+    EXPECT_TRUE(IsListable(entries[0]));
 }
 
 // Several threads read at once, yet the entries come in the registry's order,
@@ -196,6 +225,46 @@ TEST_P(RegistrationReader, ReadersInParallelGiveTheSameEntriesInOrder) {
         EXPECT_TRUE(three[i].source == one[i].source) << i;
     }
     EXPECT_EQ(ValueOf(three.back(), "DisplayName"), "Per-user");
+}
+
+// However slowly the entries are taken, the reading threads stay only a
+// bounded way ahead of them: the memory a scan holds does not grow with the
+// number of registrations.
+TEST_P(RegistrationReader, ReadersStayABoundedWayAheadOfASlowTaker) {
+    constexpr int kRegistrations = 600;
+    for (int i = 0; i < kRegistrations; ++i)
+        Register(kLocalMachine, MachineView(), Utf16FromAnsi("App " + std::to_string(1000 + i)),
+                 "App");
+    std::atomic<int> opened{0};
+    InterceptingStore store(fixture->Store(), [&](const KeyName&) { ++opened; });
+    int openedWhileWaiting = 0;
+    ReadRegistrations(store, UninstallSources(fixture->Wow64()),
+                      {nullptr,
+                       [&](UninstallEntry&&, std::size_t done) {
+                           if (done != 1) return;
+                           std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                           openedWhileWaiting = opened;
+                       }},
+                      3);
+    EXPECT_GT(openedWhileWaiting, 0);
+    EXPECT_LT(openedWhileWaiting, kRegistrations / 2);
+    EXPECT_GE(opened, kRegistrations);
+}
+
+// A reading thread that runs out of memory ends the reading; the failure
+// comes back to the caller, never past a thread's end.
+TEST_P(RegistrationReader, AFailingReaderEndsTheReadingWithItsFailure) {
+    for (int i = 0; i < 200; ++i)
+        Register(kLocalMachine, MachineView(), Utf16FromAnsi("App " + std::to_string(1000 + i)),
+                 "App");
+    InterceptingStore store(fixture->Store(), [](const KeyName& name) {
+        if (name == u"App 1150") throw std::bad_alloc();
+    });
+    std::size_t taken = 0;
+    EXPECT_THROW(ReadRegistrations(store, UninstallSources(fixture->Wow64()),
+                                   {nullptr, [&](UninstallEntry&&, std::size_t) { ++taken; }}, 3),
+                 std::bad_alloc);
+    EXPECT_LT(taken, 200u);
 }
 
 TEST_P(RegistrationReader, NoBranchesMeanNoRegistrations) {

@@ -77,11 +77,29 @@ TEST_P(RegistryContract, ValuesAreReadWholeHoweverLargeTheyGrew) {
     std::map<std::string, std::size_t> sizes;
     const OpenedKey root(store, kRoot, kTestRoot, kView);
     ReadKeyValues(store, root.Get(), u"App", kView,
-                  [&](std::string_view name, std::uint32_t, std::string_view data) {
+                  [&](std::string_view name, std::uint32_t, std::string_view data, std::uint32_t) {
                       sizes[std::string(name)] = data.size();
                   });
     EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{
                          {"Big", bigText.size() + 1}, {"Small", 2}, {"Tail", 2}, {longName, 10}}));
+}
+
+// A value larger than a reader takes comes with its name and size only: a
+// hostile registration cannot make a reader allocate what it holds.
+TEST_P(RegistryContract, AValueLargerThanTheReaderTakesComesWithItsSizeOnly) {
+    const std::string big(5000, 'b');
+    fixture->AddString(kRoot, kView, Below(u"App"), "Big", big);
+    fixture->AddString(kRoot, kView, Below(u"App"), "Small", "s");
+    std::map<std::string, std::pair<std::size_t, std::uint32_t>> seen;
+    const OpenedKey root(fixture->Store(), kRoot, kTestRoot, kView);
+    ReadKeyValues(
+        fixture->Store(), root.Get(), u"App", kView,
+        [&](std::string_view name, std::uint32_t, std::string_view data, std::uint32_t stored) {
+            seen[std::string(name)] = {data.size(), stored};
+        },
+        1000);
+    EXPECT_EQ(seen, (std::map<std::string, std::pair<std::size_t, std::uint32_t>>{
+                        {"Big", {0, big.size() + 1}}, {"Small", {2, 2}}}));
 }
 
 TEST_P(RegistryContract, DeletingATreeTakesExactlyThatKeyAndEverythingBelow) {

@@ -1,4 +1,4 @@
-#include "actions/notices.h"
+#include "views/notices.h"
 
 #include "settings/language_table.h"
 
