@@ -5,7 +5,10 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "app/main_dialog.h"
 #include "bench/bench_clock.h"
@@ -13,6 +16,7 @@
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "views/inventory_scan.h"
+#include "views/program_order.h"
 
 namespace {
 
@@ -65,17 +69,66 @@ int ImageCount(HWND list, int which) {
     return images ? ImageList_GetImageCount(images) : -1;
 }
 
-// The list is ready before its icons: they are loaded afterwards, in the
-// background. The image lists are counted once every icon has come.
+// The icons of the items in view are loaded once the list is drawn: until
+// every icon asked for has come and been drawn.
 void WaitForIcons(BenchDialog& dialog) {
-    while (dialog.Programs().LoadingIcons()) Settle(dialog.Handle());
-    Settle(dialog.Handle());
+    for (;;) {
+        UpdateWindow(dialog.ProgramListWindow());
+        DispatchPending(dialog.Handle());
+        if (!dialog.Programs().LoadingIcons()) {
+            UpdateWindow(dialog.ProgramListWindow());
+            DispatchPending(dialog.Handle());
+            if (!dialog.Programs().LoadingIcons()) return;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    }
 }
 
 void Report(const char* scan, double seconds, HWND list) {
     std::printf("%s %.4f %d %d %d\n", scan, seconds,
                 static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)),
                 ImageCount(list, LVSIL_NORMAL), ImageCount(list, LVSIL_SMALL));
+    std::fflush(stdout);
+}
+
+// Seconds a change of what the list shows takes until the list is drawn
+// anew with it.
+double TimeRedrawn(BenchDialog& dialog, const std::function<void()>& change) {
+    const double start = Now();
+    change();
+    RedrawWindow(dialog.ProgramListWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return Now() - start;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A sort by each of two columns, both ways; and a search typed key by key
+// and cleared again: the medians of each step, in milliseconds.
+void ReportSortAndSearch(BenchDialog& dialog) {
+    ProgramList& programs = dialog.Programs();
+    std::vector<double> sorts;
+    for (int round = 0; round < 3; ++round) {
+        for (const Column column : {Column::kName, Column::kSize}) {
+            for (const bool descending : {false, true})
+                sorts.push_back(TimeRedrawn(dialog, [&] {
+                    programs.SetOrder(SortOrder{column, descending});
+                }));
+        }
+    }
+    programs.SetOrder(std::nullopt);
+    std::vector<double> keystrokes;
+    for (int round = 0; round < 3; ++round) {
+        std::string typed;
+        for (const char key : std::string("editor")) {
+            typed += key;
+            keystrokes.push_back(TimeRedrawn(dialog, [&] { programs.SetSearch(typed); }));
+        }
+        keystrokes.push_back(TimeRedrawn(dialog, [&] { programs.SetSearch(""); }));
+    }
+    std::printf("arrange %.1f %.1f\n", Median(sorts) * 1000, Median(keystrokes) * 1000);
     std::fflush(stdout);
 }
 
@@ -96,12 +149,14 @@ int MeasureInProcessScans(int expected, const std::string& languageFile) {
     if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr)) return 1;
     WaitForScan(watch, dialog.Handle(), expected);
     const double first = Now() - start;
-    WaitForIcons(dialog);
-    std::fprintf(stderr, "first scan's icons all shown after %.3f s\n", Now() - start);
     Report("first", first, dialog.ProgramListWindow());
 
+    // Shown: the items in view ask for their icons.
+    start = Now();
     ShowWindow(dialog.Handle(), SW_SHOW);
-    UpdateWindow(dialog.Handle());
+    WaitForIcons(dialog);
+    std::printf("icons %.4f\n", Now() - start);
+    std::fflush(stdout);
     Settle(dialog.Handle());
 
     start = Now();
@@ -110,6 +165,8 @@ int MeasureInProcessScans(int expected, const std::string& languageFile) {
     const double refresh = Now() - start;
     WaitForIcons(dialog);
     Report("refresh", refresh, dialog.ProgramListWindow());
+
+    ReportSortAndSearch(dialog);
 
     DestroyWindow(dialog.Handle());
     DispatchPending(nullptr);

@@ -134,19 +134,42 @@ struct ScanFigures {
     int smallImages = 0;
 };
 
-ScanFigures FindScan(const std::string& output, const char* name) {
-    ScanFigures figures;
+// The last line of the output that starts with `name` and a blank.
+std::string FindLine(const std::string& output, const char* name) {
     const std::string key = std::string(name) + " ";
+    std::string found;
     for (size_t at = 0; at < output.size();) {
         const size_t end = output.find('\n', at);
         const std::string line = output.substr(at, end == std::string::npos ? end : end - at);
-        if (line.compare(0, key.size(), key) == 0)
-            figures.known =
-                std::sscanf(line.c_str() + key.size(), "%lf %d %d %d", &figures.seconds,
-                            &figures.items, &figures.largeImages, &figures.smallImages) == 4;
+        if (line.compare(0, key.size(), key) == 0) found = line.substr(key.size());
         if (end == std::string::npos) break;
         at = end + 1;
     }
+    return found;
+}
+
+ScanFigures FindScan(const std::string& output, const char* name) {
+    ScanFigures figures;
+    figures.known = std::sscanf(FindLine(output, name).c_str(), "%lf %d %d %d", &figures.seconds,
+                                &figures.items, &figures.largeImages, &figures.smallImages) == 4;
+    return figures;
+}
+
+// The visible items' icons, and sorting and searching.
+struct ViewFigures {
+    bool iconsKnown = false;
+    double iconsSeconds = 0;
+    bool arrangeKnown = false;
+    double sortMs = 0;
+    double searchMs = 0;
+};
+
+ViewFigures FindViewFigures(const std::string& output) {
+    ViewFigures figures;
+    figures.iconsKnown =
+        std::sscanf(FindLine(output, "icons").c_str(), "%lf", &figures.iconsSeconds) == 1;
+    figures.arrangeKnown = std::sscanf(FindLine(output, "arrange").c_str(), "%lf %lf",
+                                       &figures.sortMs, &figures.searchMs) == 2;
     return figures;
 }
 
@@ -182,9 +205,9 @@ void PrintHeader(const Options& options) {
     GetSystemInfo(&system);
     std::printf("Scan benchmark, %s, %lu cores, %d rounds, limit %.0f s per run\n", Today().c_str(),
                 system.dwNumberOfProcessors, options.rounds, options.limit);
-    std::printf("%6s %6s %9s %9s %6s %9s %10s %7s %9s %13s %13s\n", "N", "listed", "ready(s)",
-                "peer(s)", "ratio", "first(s)", "refresh(s)", "ref/1st", "peak(MiB)", "images 1st",
-                "images 2nd");
+    std::printf("%6s %6s %9s %9s %6s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", "N", "listed",
+                "ready(s)", "peer(s)", "ratio", "first(s)", "refresh(s)", "ref/1st", "peak(MiB)",
+                "icons(s)", "images 1st", "images 2nd", "sort(ms)", "search(ms)");
     std::fflush(stdout);
 }
 
@@ -195,8 +218,15 @@ void PrintFooter() {
         "  'uninstaller --list' over the same keys, run alternately; ratio: ready / peer.\n"
         "first: the first scan inside this benchmark (window hidden); refresh: a Refresh\n"
         "  with the window shown, each the median of as many runs; ref/1st: refresh / first.\n"
-        "peak: Uninstaller.exe's peak working set (median); images: large/small image list\n"
-        "  counts after the first scan and after the Refresh.\n"
+        "peak: Uninstaller.exe's peak working set (median), read 2 s after it is ready,\n"
+        "  once the items in view show their icons; icons: seconds from showing the window (after "
+        "the first scan)\n"
+        "  until the items in view show their own icons (median); images: large/small\n"
+        "  image list sizes after the first scan and after the Refresh (slots held for the\n"
+        "  icons in view, not one per program).\n"
+        "sort: median ms to sort by a column (name, size, both ways) and draw the list;\n"
+        "  search: median ms of a search keystroke ('e', 'ed', ... 'editor', cleared)\n"
+        "  until the list is drawn; both in the Details-less list view, window shown.\n"
         "Per 100 registrations: 40 Windows Installer entries, 40 with an icon file of\n"
         "  their own (10 quoted with an index, 10 .ico), 10 whose icon file is missing,\n"
         "  9 named only by an uninstaller that exists, 1 not listed.\n");
@@ -243,7 +273,7 @@ void MeasureSize(const Options& options, int size) {
     // other sides had: one run of either varies as much as Wine does.
     ChildOutput child;
     ScanFigures first, refresh;
-    std::vector<double> firsts, refreshes;
+    std::vector<double> firsts, refreshes, icons, sorts, searches;
     for (int round = 0; round < options.rounds; ++round) {
         std::fprintf(stderr, "N = %d: in-process scans, run %d\n", size, round + 1);
         child = RunSelf(arguments, options.limit);
@@ -252,6 +282,12 @@ void MeasureSize(const Options& options, int size) {
         if (!first.known || !refresh.known) break;
         firsts.push_back(first.seconds);
         refreshes.push_back(refresh.seconds);
+        const ViewFigures view = FindViewFigures(child.text);
+        if (view.iconsKnown) icons.push_back(view.iconsSeconds);
+        if (view.arrangeKnown) {
+            sorts.push_back(view.sortMs);
+            searches.push_back(view.searchMs);
+        }
     }
     if (first.known && refresh.known) {
         first.seconds = MedianOf(firsts);
@@ -260,7 +296,11 @@ void MeasureSize(const Options& options, int size) {
     std::fprintf(stderr, "N = %d: first%s\nN = %d: refresh%s\n", size, ListOf(firsts).c_str(), size,
                  ListOf(refreshes).c_str());
 
-    char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-";
+    char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-", iconCell[16] = "-";
+    char sortCell[16] = "-", searchCell[16] = "-";
+    if (!icons.empty()) std::snprintf(iconCell, sizeof iconCell, "%.3f", MedianOf(icons));
+    if (!sorts.empty()) std::snprintf(sortCell, sizeof sortCell, "%.1f", MedianOf(sorts));
+    if (!searches.empty()) std::snprintf(searchCell, sizeof searchCell, "%.1f", MedianOf(searches));
     char images1[24] = "-", images2[24] = "-";
     if (ready.HasMedian() && peer.HasMedian())
         std::snprintf(ratio, sizeof ratio, "%.2f", ready.Median() / peer.Median());
@@ -277,9 +317,10 @@ void MeasureSize(const Options& options, int size) {
     if (refresh.known)
         std::snprintf(images2, sizeof images2, "%d/%d", refresh.largeImages, refresh.smallImages);
 
-    std::printf("%6d %6d %9s %9s %6s %9s %10s %7s %9s %13s %13s\n", size, expected,
+    std::printf("%6d %6d %9s %9s %6s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", size, expected,
                 Cell(ready, options.limit).c_str(), Cell(peer, options.limit).c_str(), ratio,
-                firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak, images1, images2);
+                firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak, iconCell, images1,
+                images2, sortCell, searchCell);
     std::fflush(stdout);
 }
 

@@ -10,6 +10,10 @@
 
 namespace {
 
+// How long after the window is ready its peak memory is read: long enough for
+// the items in view to have their icons.
+constexpr DWORD kIconsSettleMs = 2000;
+
 constexpr DWORD kPollMs = 5;
 constexpr DWORD kCloseLimitMs = 120000;
 constexpr double kMegabyte = 1024.0 * 1024.0;
@@ -88,6 +92,9 @@ ProgramRun TimeProgramToReady(const std::string& program, int expected, double l
         }
         if (WaitOnePoll(process)) break;  // ended before it was ready
     }
+    // The icons of the items in view come after the window is ready: their
+    // memory counts too.
+    if (run.finished) Sleep(kIconsSettleMs);
     run.peakMegabytes = PeakMegabytes(process);
     if (!run.finished) {
         EndProcess(process);

@@ -14,7 +14,7 @@ struct TimedRun {
 // its program list holding `expected` items, no progress dialog open. Then
 // it is closed with the Cancel command and waited for.
 struct ProgramRun : TimedRun {
-    double peakMegabytes = 0;  // peak working set, read while it is ready
+    double peakMegabytes = 0;  // peak working set, read 2 s after it is ready
 };
 ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds);
 

@@ -30,7 +30,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "PACKAGE_DIR=\"${package_dir}\""
 )
 target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
-                      shlwapi gtest_main)
+                      shlwapi psapi gtest_main)
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -292,6 +293,43 @@ TEST_F(SafetyScenario, MegabyteValueIsShownInFull) {
     EXPECT_EQ(rows.ItemText(3, 1), "C:\\big\\un.exe");
     EXPECT_TRUE(Responds(mainWindow));
     ExpectNothingElseStarted();
+}
+
+// Registrations whose values together are larger than a 32-bit process can
+// hold twice (300 of them with a 4 MiB value each): every one is listed, the
+// program stays alive and holds a small part of it, and the details still
+// show a whole value.
+TEST_F(SafetyScenario, RegistrationsLargerThanMemoryAreListedAndTheProgramLives) {
+    constexpr int kRegistrations = 300;
+    constexpr std::size_t kValueSize = 4u << 20;
+    const std::string blob(kValueSize, 'x');
+    for (int i = 0; i < kRegistrations; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "Huge%03d", i);
+        ASSERT_TRUE(WriteRegistration(key, key, "C:\\no\\un.exe", {StringValue("Blob", blob)}))
+            << key;
+    }
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    EXPECT_EQ(list.ItemCount(), kRegistrations);
+    EXPECT_EQ(list.ItemText(kRegistrations - 1), "Huge299");
+
+    // The details of one registration show its value whole.
+    ASSERT_TRUE(list.Select(7));
+    const HWND details = GetDlgItem(mainWindow, IDC_DETAILS_LIST);
+    EXPECT_TRUE(WaitUntil([&] { return DetailsList(mainWindow).ItemText(1, 1) == "Huge007"; }));
+    EXPECT_EQ(LongCellText(details, program.Handle(), 0, 1, kValueSize + 16).size(), kValueSize);
+    EXPECT_TRUE(Responds(mainWindow));
+
+    // Far less than the values' 1.2 GB was ever held at once.
+    PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
+    ASSERT_TRUE(GetProcessMemoryInfo(program.Handle(), &memory, sizeof memory));
+    EXPECT_LT(memory.PeakPagefileUsage, 300u << 20) << memory.PeakPagefileUsage;
+    EXPECT_TRUE(program.IsRunning());
+    ExpectNothingElseStarted();
+    // The values go before the registry is written to disk.
+    ASSERT_TRUE(ClearUninstallBranch());
 }
 
 // Icons come from quoted paths with spaces: DisplayIcon's own, or the
