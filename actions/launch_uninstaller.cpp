@@ -1,5 +1,6 @@
 #include "actions/launch_uninstaller.h"
 
+#include "actions/registration_guard.h"
 #include "framework/input_block.h"
 #include "framework/message_wait.h"
 #include "inventory/program_search.h"
@@ -17,6 +18,13 @@ void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
     }
     // A copy: the rescan below rebuilds the entries.
     const UninstallEntry entry = *selected;
+    // What runs is the command of the registration the user saw: one gone
+    // or changed since the list was read is not acted on.
+    const RegistrationState state = CheckRegistration(entry);
+    if (state != RegistrationState::kAsListed) {
+        ReportNotAsListed(list, state);
+        return;
+    }
     // A 64-bit program's files are where a 64-bit program sees them.
     const ProgramSearch& search =
         entry.source.view == RegistryView::k64 ? NativeProgramSearch() : SystemProgramSearch();

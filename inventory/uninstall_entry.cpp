@@ -15,13 +15,16 @@ std::optional<std::uint32_t> RegistrationNumbers::Find(std::string_view name) co
     return std::nullopt;
 }
 
-UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
-                                  const UninstallSource& source, const KeyName& name,
-                                  std::size_t longestText) {
+namespace {
+
+// Reads the values of `path` below `parent` into an entry for the key `name`.
+UninstallEntry ReadEntry(KeyStore& store, KeyStore::Key parent, const KeyName& path,
+                         const UninstallSource& source, const KeyName& name,
+                         std::size_t longestText) {
     UninstallEntry entry;
     entry.source = source;
     entry.keyName = name;
-    ReadKeyValues(store, branch, name, source.view,
+    ReadKeyValues(store, parent, path, source.view,
                   [&entry, longestText](std::string_view valueName, std::uint32_t type,
                                         std::string_view data, std::uint32_t storedSize) {
                       if (type == kRegDword) {
@@ -41,6 +44,20 @@ UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
                   });
     entry.values.Compact();
     return entry;
+}
+
+}  // namespace
+
+UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
+                                  const UninstallSource& source, const KeyName& name,
+                                  std::size_t longestText) {
+    return ReadEntry(store, branch, name, source, name, longestText);
+}
+
+UninstallEntry ReadOpenUninstallEntry(KeyStore& store, KeyStore::Key key,
+                                      const UninstallSource& source, const KeyName& name,
+                                      std::size_t longestText) {
+    return ReadEntry(store, key, KeyName(), source, name, longestText);
 }
 
 std::optional<std::uint32_t> NumberOf(const UninstallEntry& entry, std::string_view name) {

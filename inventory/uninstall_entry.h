@@ -46,6 +46,11 @@ struct UninstallEntry {
 UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
                                   const UninstallSource& source, const KeyName& name,
                                   std::size_t longestText = RegistrationValues::kLongestHeldText);
+// The same for a registration's key that is open already (the key itself,
+// named `name` in its branch), so that what is read is what will be acted on.
+UninstallEntry ReadOpenUninstallEntry(
+    KeyStore& store, KeyStore::Key key, const UninstallSource& source, const KeyName& name,
+    std::size_t longestText = RegistrationValues::kLongestHeldText);
 // True when the entry has both "DisplayName" and "UninstallString".
 bool IsListable(const UninstallEntry& entry);
 // The entry's value, or "" when it has none.

@@ -1,13 +1,16 @@
 #include "registry/key_tree_deletion.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// One open key of the walk and the names of its subkeys still to visit.
+// One key of the walk (open; owned unless it is the walk's top) and the
+// names of its subkeys still to visit.
 struct Level {
-    OpenedKey key;
+    std::optional<OpenedKey> owned;
+    KeyStore::Key key;
     std::vector<KeyName> subkeys;
     std::size_t next = 0;
 };
@@ -26,29 +29,31 @@ RegistryStatus ListSubkeys(KeyStore& store, KeyStore::Key key, std::vector<KeyNa
     }
 }
 
-// Visits every key of the subtree, each after all the keys below it, with an
-// explicit stack. `onLeave` gets each open key last; a failure ends the walk.
-RegistryStatus WalkTree(KeyStore& store, KeyStore::Key parent, const KeyName& name,
-                        RegistryView view,
+// Visits every key of the subtree of `top`, each after all the keys below
+// it, with an explicit stack. `onLeave` gets each open key last; a failure
+// ends the walk.
+RegistryStatus WalkTree(KeyStore& store, KeyStore::Key top, RegistryView view,
                         const std::function<RegistryStatus(KeyStore::Key)>& onLeave) {
     std::vector<Level> levels;
-    auto enter = [&](KeyStore::Key above, const KeyName& below) {
-        Level level{OpenedKey(store, above, below, view, KeyStore::Access::kDelete), {}, 0};
-        if (!level.key) return level.key.Status();
-        const RegistryStatus listed = ListSubkeys(store, level.key.Get(), level.subkeys);
-        if (listed != kRegistryOk) return listed;
-        levels.push_back(std::move(level));
-        return kRegistryOk;
-    };
-
-    RegistryStatus status = enter(parent, name);
+    Level first{std::nullopt, top, {}, 0};
+    RegistryStatus status = ListSubkeys(store, top, first.subkeys);
+    if (status != kRegistryOk) return status;
+    levels.push_back(std::move(first));
     while (status == kRegistryOk && !levels.empty()) {
         Level& level = levels.back();
         if (level.next < level.subkeys.size()) {
             const KeyName subkey = level.subkeys[level.next++];
-            status = enter(level.key.Get(), subkey);
+            Level below;
+            below.owned.emplace(store, level.key, subkey, view, KeyStore::Access::kDelete);
+            if (!*below.owned) {
+                status = below.owned->Status();
+                break;
+            }
+            below.key = below.owned->Get();
+            status = ListSubkeys(store, below.key, below.subkeys);
+            if (status == kRegistryOk) levels.push_back(std::move(below));
         } else {
-            status = onLeave(level.key.Get());
+            status = onLeave(level.key);
             levels.pop_back();
         }
     }
@@ -57,14 +62,21 @@ RegistryStatus WalkTree(KeyStore& store, KeyStore::Key parent, const KeyName& na
 
 }  // namespace
 
+RegistryStatus DeleteOpenKeyTree(KeyStore& store, KeyStore::Key key, RegistryView view) {
+    const auto look = [](KeyStore::Key) { return kRegistryOk; };
+    RegistryStatus surveyed = WalkTree(store, key, view, look);
+    // A subkey gone between being listed and being opened: once more, from
+    // the top, with the tree as it is now.
+    if (surveyed == kRegistryNotFound) surveyed = WalkTree(store, key, view, look);
+    if (surveyed != kRegistryOk) return surveyed;
+    return WalkTree(store, key, view,
+                    [&store](KeyStore::Key each) { return store.DeleteKey(each); });
+}
+
 RegistryStatus DeleteKeyTree(KeyStore& store, KeyStore::Key parent, const KeyName& name,
                              RegistryView view) {
     if (!IsAddressableKeyName(name)) return kRegistryInvalidName;
-    // A first walk only looks, so that a subtree that cannot be deleted whole
-    // is not deleted in part.
-    const RegistryStatus surveyed =
-        WalkTree(store, parent, name, view, [](KeyStore::Key) { return kRegistryOk; });
-    if (surveyed != kRegistryOk) return surveyed;
-    return WalkTree(store, parent, name, view,
-                    [&store](KeyStore::Key key) { return store.DeleteKey(key); });
+    const OpenedKey key(store, parent, name, view, KeyStore::Access::kDelete);
+    if (!key) return key.Status();
+    return DeleteOpenKeyTree(store, key.Get(), view);
 }

@@ -11,6 +11,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/e2e/action_scenario.h"
+#include "tests/support/registry_fixture.h"
 
 namespace {
 
@@ -179,6 +180,47 @@ TEST_F(UninstallLaunch, WithoutSelectionOnlyTellsTheUser) {
     EXPECT_TRUE(KeyExists(RegistrationKey(kHelperKey)));
     EXPECT_EQ(list.ItemCount(), 1);
     EXPECT_FALSE(IsIconic(mainWindow));
+}
+
+// What runs is the command of the registration the user saw: one changed
+// since the scan runs nothing, and the list shows it as it is now.
+TEST_F(UninstallLaunch, ACommandChangedSinceTheScanRunsNothing) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_TRUE(list.Select(0));
+    ASSERT_TRUE(WriteRegistration(kHelperKey, kHelperName, command_ + " /EXTRA"));
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_RegistrationChanged"));
+    PressDialogButton(notice, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return MessageBoxes(program.Id()).empty(); }));
+    ASSERT_TRUE(Responds(mainWindow));
+    EXPECT_TRUE(HelperCalls().empty());
+    EXPECT_TRUE(KeyExists(RegistrationKey(kHelperKey)));
+    EXPECT_FALSE(IsIconic(mainWindow));
+    const auto rows = DetailsList(mainWindow).Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        std::make_pair(std::string("UninstallString"), command_ + " /EXTRA")),
+              rows.end());
+}
+
+TEST_F(UninstallLaunch, ARegistrationGoneSinceTheScanRunsNothingAndTheListIsReadAgain) {
+    ASSERT_TRUE(WriteRegistration("Other", "Other 1.0", "C:\\no\\un.exe"));
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_EQ(list.ItemCount(), 2);
+    ASSERT_TRUE(list.Select(IndexOf(list.Column(0), kHelperName)));
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, RegistrationKey(kHelperKey).c_str()), ERROR_SUCCESS);
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_RegistrationGone"));
+    PressDialogButton(notice, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return list.ItemCount() == 1; }));
+    EXPECT_TRUE(HelperCalls().empty());
 }
 
 // -- Remove from list --------------------------------------------------------
@@ -409,20 +451,95 @@ TEST_F(RemoveFromList, KeyThatCannotBeDeletedKeepsItsItemAndIsReported) {
     protectedKey_.clear();
 }
 
-TEST_F(RemoveFromList, KeyDeletedSinceTheScanLeavesWithoutNotice) {
+// The registration is read again before it is removed: one that another
+// program removed meanwhile is reported and the list read again; one whose
+// name or command changed is not removed, and the list shows it as it is now.
+TEST_F(RemoveFromList, AKeyGoneSinceTheScanIsReportedAndTheListReadAgain) {
     const HWND mainWindow = StartWithFive();
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
-    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, RegistrationKey(kFive[3].key).c_str()),
-              ERROR_SUCCESS);
     MessageBoxContent question;
     const HWND box = AskToRemove(mainWindow, 3, question);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(question.text, Question(kFive[3].displayName));
-    Answer(mainWindow, box, IDOK);
-    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    // Another program removes it while the question is open.
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, RegistrationKey(kFive[3].key).c_str()),
+              ERROR_SUCCESS);
+    const std::vector<std::string> keys = UninstallSubkeys();
+    PressDialogButton(box, IDOK);
+    const HWND notice = program.WaitForWindow(
+        [box](HWND window) { return window != box && IsWindow(window) && IsMessageBox(window); });
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_RegistrationGone"));
+    Answer(mainWindow, notice, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return ProgramList(mainWindow).ItemCount() == 4; }));
     EXPECT_EQ(ProgramList(mainWindow).Column(0),
               (std::vector<std::string>{"First Program", "Second Program", "Third Program",
                                         "Fifth Program"}));
+    EXPECT_EQ(UninstallSubkeys(), keys);
+}
+
+TEST_F(RemoveFromList, ARegistrationChangedSinceTheScanIsNotRemovedButShownAsItIs) {
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const std::vector<std::string> keys = UninstallSubkeys();
+    MessageBoxContent question;
+    const HWND box = AskToRemove(mainWindow, 1, question);
+    ASSERT_NE(box, nullptr);
+    // A newer version takes over the key while the question is open.
+    ASSERT_TRUE(WriteRegistration(kFive[1].key, "Second Program 2.0", "C:\\two\\new\\un.exe",
+                                  {StringValue("Publisher", kFive[1].publisher)}));
+    PressDialogButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_RegistrationChanged"));
+    // The list shows the registration as it is now, still selected.
+    const RemoteListView list = ProgramList(mainWindow);
+    EXPECT_EQ(list.ItemText(1), "Second Program 2.0");
+    EXPECT_EQ(list.SelectedItem(), 1);
+    SaveScenarioScreenshot();
+    Answer(mainWindow, notice, IDOK);
+    EXPECT_EQ(UninstallSubkeys(), keys) << "a key went";
+    EXPECT_EQ(DetailsList(mainWindow).Rows(), (std::vector<std::pair<std::string, std::string>>{
+                                                  {"DisplayName", "Second Program 2.0"},
+                                                  {"Publisher", kFive[1].publisher},
+                                                  {"UninstallString", "C:\\two\\new\\un.exe"}}));
+}
+
+// The key listed is replaced by a registry link to another registration:
+// the link is opened as itself, holds no registration, and nothing is
+// deleted, least of all the link's target.
+TEST_F(RemoveFromList, AKeyReplacedByALinkIsNeverFollowed) {
+    namespace fixture = registry_fixture;
+    const HWND mainWindow = StartWithFive();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    MessageBoxContent question;
+    const HWND box = AskToRemove(mainWindow, 0, question);
+    ASSERT_NE(box, nullptr);
+    UniqueRegKey branch = OpenUninstallBranch();
+    ASSERT_TRUE(branch);
+    ASSERT_EQ(fixture::DeleteSubtree(branch.get(), L"Entry 1", fixture::View::kDefault),
+              ERROR_SUCCESS);
+    UniqueRegKey target;
+    ASSERT_EQ(fixture::OpenCountedSubkey(branch.get(), L"Entry 5", KEY_READ,
+                                         fixture::View::kDefault, false, &target),
+              ERROR_SUCCESS);
+    std::wstring targetName;
+    ASSERT_EQ(fixture::NativeKeyName(target.get(), &targetName), ERROR_SUCCESS);
+    ASSERT_EQ(fixture::CreateLinkKey(branch.get(), L"Entry 1", targetName, fixture::View::kDefault),
+              ERROR_SUCCESS);
+    PressDialogButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_RegistrationChanged"));
+    Answer(mainWindow, notice, IDOK);
+    EXPECT_TRUE(KeyExists(RegistrationKey(kFive[4].key)));
+    std::wstring linkTarget;
+    EXPECT_EQ(
+        fixture::ReadLinkTarget(branch.get(), L"Entry 1", fixture::View::kDefault, &linkTarget),
+        ERROR_SUCCESS);
+    EXPECT_EQ(fixture::DeleteSubtree(branch.get(), L"Entry 1", fixture::View::kDefault),
+              ERROR_SUCCESS);
 }
 
 }  // namespace

@@ -119,6 +119,23 @@ TEST_P(RegistryContract, DeletingATreeTakesExactlyThatKeyAndEverythingBelow) {
     EXPECT_EQ(store.openKeys, 0);
 }
 
+// Another program deletes a subkey between its being listed and its being
+// opened: the look starts once more and the whole tree still goes.
+TEST_P(RegistryContract, ASubkeyGoneDuringTheLookIsLookedAtAgain) {
+    fixture->AddString(kRoot, kView, Below(u"App"), "DisplayName", "App");
+    fixture->AddKey(kRoot, kView, Below(u"App\\Gone"));
+    fixture->AddKey(kRoot, kView, Below(u"App\\Stays"));
+    bool removed = false;
+    InterceptingStore store(fixture->Store(), [&](const KeyName& name) {
+        if (name != u"Gone" || removed) return;
+        removed = true;
+        fixture->Remove(kRoot, kView, Below(u"App\\Gone"));
+    });
+    EXPECT_EQ(Delete(store, u"App"), kRegistryOk);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(Exists(u"App"));
+}
+
 TEST_P(RegistryContract, ATreeWithANameThatCannotBeAddressedIsLeftWhole) {
     const KeyName zeroFirst(u"\0Lead", 5);
     const KeyName zeroInside(u"Sub\0Tail", 8);
