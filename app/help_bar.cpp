@@ -12,6 +12,9 @@
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The banner picture's column left of its disc: a wider banner stretches it,
+// and the disc stays under the help button at the right edge.
+constexpr int kBannerSeamColumn = 600;
 
 enum HelpMenuCommand : UINT { kOnlineManual = 1, kHomePage = 2, kOnlineSupport = 3 };
 
@@ -49,7 +52,10 @@ bool HelpBar::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
 }
 
 bool HelpBar::OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
-    DrawBitmapResource(reinterpret_cast<HDC>(wParam), 0, 0, IDB_BANNER);
+    RECT client = {};
+    GetClientRect(Handle(), &client);
+    DrawBitmapResourceAcross(reinterpret_cast<HDC>(wParam), client.right, IDB_BANNER,
+                             kBannerSeamColumn);
     result = TRUE;
     return true;
 }

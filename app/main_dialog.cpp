@@ -72,6 +72,10 @@ const ResizeMapEntry MainDialog::kResizeMap[] = {
     {IDC_DETAILS_CAPTION, kSizeX | kMoveY},
     {IDC_DETAILS_ICON, kMoveY},
     {IDC_DETAILS_LIST, kSizeX | kMoveY},
+    {IDC_SELECT_HINT, kSizeX | kMoveY},
+    {IDC_FOOTER_NOTE, kSizeX | kMoveY},
+    {IDC_DETAILS_PICTURE, kMoveX | kMoveY},
+    {IDC_FOOTER_PICTURE, kMoveY},
     kResizeMapEnd,
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,44 +15,42 @@ namespace {
 
 constexpr COLORREF kUntouched = RGB(1, 2, 3);
 
-TEST(DrawBitmapResource, CopiesTheProgramsBitmapsUnscaled) {
-    const struct {
-        int id;
-        int x, y;
-        int width, height;
-    } cases[] = {
-        {IDB_BANNER, 0, 0, 725, 50},
-        {IDB_BANNER, 13, 4, 725, 50},
-        {IDB_PICTURE_DETAILS, 2, 1, 240, 45},
-        {IDB_PICTURE_FOOTER, -10, -5, 97, 35},
-    };
-    for (const auto& c : cases) {
-        const Pixels resource = BitmapResourcePixels(c.id);
-        ASSERT_EQ(resource.Width(), c.width);
-        ASSERT_EQ(resource.Height(), c.height);
-        MemorySurface surface(760, 60, kUntouched);
-        ASSERT_TRUE(DrawBitmapResource(surface.Dc(), c.x, c.y, c.id)) << c.id;
+// The banner's strip is as wide as the window: narrower than the picture it
+// shows the picture's left part, wider it keeps both ends and stretches the
+// seam column between them.
+TEST(DrawBitmapResourceAcross, KeepsBothEndsUnscaledAndStretchesTheSeam) {
+    const Pixels banner = BitmapResourcePixels(IDB_BANNER);
+    ASSERT_EQ(banner.Width(), 725);
+    ASSERT_EQ(banner.Height(), 50);
+    constexpr int kSeam = 600;
+    for (const int width : {576, 725, 726, 1000}) {
+        MemorySurface surface(1010, 60, kUntouched);
+        ASSERT_TRUE(DrawBitmapResourceAcross(surface.Dc(), width, IDB_BANNER, kSeam)) << width;
         const Pixels drawn = surface.Read();
+        const int gap = std::max(width - banner.Width(), 0);
+        const int painted = std::max(width, banner.Width());
         for (int y = 0; y < drawn.Height(); ++y) {
             for (int x = 0; x < drawn.Width(); ++x) {
-                const int bx = x - c.x, by = y - c.y;
-                const bool inside = bx >= 0 && by >= 0 && bx < c.width && by < c.height;
-                const COLORREF expected = inside ? resource.At(bx, by) : kUntouched;
-                ASSERT_EQ(drawn.At(x, y), expected) << "bitmap " << c.id << " at " << c.x << ", "
-                                                    << c.y << ": pixel " << x << ", " << y;
+                COLORREF expected = kUntouched;
+                if (y < banner.Height() && x < painted) {
+                    const int column = x < kSeam ? x : x < kSeam + gap ? kSeam : x - gap;
+                    expected = banner.At(column, y);
+                }
+                ASSERT_EQ(drawn.At(x, y), expected)
+                    << "width " << width << ": pixel " << x << ", " << y;
             }
         }
     }
 }
 
-TEST(DrawBitmapResource, FailsWithoutSurfaceOrBitmapAndDrawsNothing) {
+TEST(DrawBitmapResourceAcross, FailsWithoutSurfaceOrBitmapAndDrawsNothing) {
     MemorySurface surface(32, 32, kUntouched);
     const Pixels before = surface.Read();
-    EXPECT_FALSE(DrawBitmapResource(surface.Dc(), 0, 0, 9999));
+    EXPECT_FALSE(DrawBitmapResourceAcross(surface.Dc(), 32, 9999, 0));
     // An icon group is no bitmap.
-    EXPECT_FALSE(DrawBitmapResource(surface.Dc(), 0, 0, IDI_APPLICATION_ICON));
+    EXPECT_FALSE(DrawBitmapResourceAcross(surface.Dc(), 32, IDI_APPLICATION_ICON, 0));
     EXPECT_TRUE(surface.Read() == before);
-    EXPECT_FALSE(DrawBitmapResource(nullptr, 0, 0, IDB_BANNER));
+    EXPECT_FALSE(DrawBitmapResourceAcross(nullptr, 32, IDB_BANNER, 0));
 }
 
 // The pixels of a surface as rows of characters: 'T' and 'B' for the two

@@ -39,7 +39,7 @@ private:
         return ReflectNotification(Handle(), message, wParam, lParam, result);
     }
     bool OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
-        DrawBitmapResource(reinterpret_cast<HDC>(wParam), 0, 0, IDB_BANNER);
+        DrawBitmapResourceAcross(reinterpret_cast<HDC>(wParam), 0, IDB_BANNER, 0);
         result = TRUE;
         return true;
     }

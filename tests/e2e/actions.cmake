@@ -8,6 +8,7 @@ add_executable(fake_uninstaller fake_uninstaller.cpp)
 target_link_libraries(fake_uninstaller PRIVATE shlwapi advapi32 user32)
 
 string(REPLACE "/" "\\\\" package_dir "Z:${CMAKE_SOURCE_DIR}/package")
+string(REPLACE "/" "\\\\" demo_registrations "Z:${CMAKE_SOURCE_DIR}/scripts/demo_registrations.reg")
 
 add_executable(e2e_action_tests
   action_driver.cpp
@@ -28,6 +29,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
+  "DEMO_REGISTRATIONS=\"${demo_registrations}\""
 )
 target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
                       shlwapi psapi gtest_main)

@@ -323,7 +323,8 @@ TEST_F(SafetyScenario, RegistrationsLargerThanMemoryAreListedAndTheProgramLives)
     EXPECT_TRUE(Responds(mainWindow));
 
     // Far less than the values' 1.2 GB was ever held at once.
-    PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
     ASSERT_TRUE(GetProcessMemoryInfo(program.Handle(), &memory, sizeof memory));
     EXPECT_LT(memory.PeakPagefileUsage, 300u << 20) << memory.PeakPagefileUsage;
     EXPECT_TRUE(program.IsRunning());

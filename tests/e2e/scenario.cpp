@@ -27,6 +27,39 @@ size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
     return count;
 }
 
+// Whether a window of the process, or a window in one, has yet to paint.
+struct PaintSearch {
+    DWORD process;
+    bool pending = false;
+};
+
+BOOL CALLBACK NotePendingPaint(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<PaintSearch*>(search);
+    if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE)) s.pending = true;
+    return !s.pending;
+}
+
+BOOL CALLBACK NotePendingPaintOfProcess(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<PaintSearch*>(search);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != s.process) return TRUE;
+    NotePendingPaint(window, search);
+    if (!s.pending) EnumChildWindows(window, NotePendingPaint, search);
+    return !s.pending;
+}
+
+// Waits until every window of the process has painted what it was asked to.
+void WaitForPaint(HANDLE process) {
+    const DWORD id = GetProcessId(process);
+    for (DWORD waited = 0; id && waited < kPaintLimitMs; waited += kPollMs) {
+        PaintSearch search{id};
+        EnumWindows(NotePendingPaintOfProcess, reinterpret_cast<LPARAM>(&search));
+        if (!search.pending) return;
+        Sleep(kPollMs);
+    }
+}
+
 }  // namespace
 
 ResourceCopy::ResourceCopy(const std::string& file) {
@@ -123,5 +156,6 @@ void ProgramScenario::SaveScenarioScreenshot() {
         if (c == '/') c = '_';
     const std::string folder = WindowsPath(SCREENSHOT_DIR);
     CreateDirectoryA(folder.c_str(), nullptr);
+    if (program.IsRunning()) WaitForPaint(program.Handle());
     EXPECT_TRUE(SaveScreenshot(folder + "\\" + name + ".png")) << name;
 }
