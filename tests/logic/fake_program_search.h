@@ -20,6 +20,8 @@ struct FakeProgramSearch final : ProgramSearch {
     std::string remoteDrives;
     // Every path IsFile was asked about, in order.
     mutable std::vector<std::string> asked;
+    // Every path IsRemote was asked about, in order.
+    mutable std::vector<std::string> askedRemote;
 
     // Names compare ignoring ASCII case, as the platform's file names do.
     static std::string Folded(std::string text) {
@@ -45,6 +47,7 @@ struct FakeProgramSearch final : ProgramSearch {
                                              ExpandEnvironment(text.substr(at + reference.size()));
     }
     bool IsRemote(const std::string& file) const override {
+        askedRemote.push_back(file);
         if (IsNetworkPath(file)) return true;
         return file.size() >= 2 && file[1] == ':' &&
                remoteDrives.find(Folded(file.substr(0, 1))) != std::string::npos;
