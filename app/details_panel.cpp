@@ -5,6 +5,8 @@
 #include <string>
 
 #include "framework/dialog.h"
+#include "inventory/program_search.h"
+#include "inventory/uninstall_command.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 
@@ -29,6 +31,17 @@ void SetItemText(HWND list, int item, int column, const std::string& text) {
     cell.iSubItem = column;
     cell.pszText = copy.data();
     SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&cell));
+}
+
+void AddRow(HWND list, const std::string& name, const std::string& value) {
+    std::string text = name;
+    LVITEMA row = {};
+    row.mask = LVIF_TEXT;
+    row.iItem = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    row.pszText = text.data();
+    const int inserted =
+        static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
+    SetItemText(list, inserted, 1, value);
 }
 
 HICON DefaultIcon() { return LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)); }
@@ -64,16 +77,12 @@ void DetailsPanel::Show(const UninstallEntry& entry, HICON icon) {
     SetDlgItemTextA(dialog_, IDC_DETAILS_CAPTION, ValueOf(entry, "DisplayName").c_str());
 
     SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
-    for (const auto& [valueName, valueText] : entry.values) {
-        std::string text = valueName;
-        LVITEMA row = {};
-        row.mask = LVIF_TEXT;
-        row.iItem = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-        row.pszText = text.data();
-        const int inserted = static_cast<int>(
-            SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
-        SetItemText(list_, inserted, 1, valueText);
-    }
+    for (const auto& [valueName, valueText] : entry.values) AddRow(list_, valueName, valueText);
+    // The values stay as stored; when Uninstall runs another command (a
+    // product of Windows Installer, an expanded command), a last row says which.
+    const std::string runs = UninstallCommandLine(entry, SystemProgramSearch());
+    if (runs != ValueOf(entry, "UninstallString"))
+        AddRow(list_, GetText("_PropUninstallRuns"), runs);
 
     const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
     const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
