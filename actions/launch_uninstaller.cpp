@@ -41,8 +41,9 @@ void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
         WaitPumpingMessages(process.get());
     } else {
         ShowWindow(mainWindow, SW_RESTORE);
-        ShowNotice(mainWindow,
-                   GetText("_UninstallFailed") + "\r\n\r\n" + ValueOf(entry, "UninstallString"));
+        // The command that was to run, not the one stored: they differ for a
+        // product of Windows Installer and for an expanded command.
+        ShowNotice(mainWindow, GetText("_UninstallFailed") + "\r\n\r\n" + command.commandLine);
     }
     ScanInventory(list);
     ShowWindow(mainWindow, SW_RESTORE);

@@ -10,8 +10,10 @@ struct FileIcons {
     explicit operator bool() const { return large && small; }
 };
 
-// The icon at the location's index in the file (an icon file, or a program
-// or library with icon resources; a negative index is a resource id). A file
-// without such an icon shows its type's icon; a missing file, a folder or an
-// empty path give none.
+// For a location with a product code, the product's icon file as Windows
+// Installer records it (ProductIconFile), when that file has an icon of its
+// own. Otherwise the icon at the location's index in the file (an icon file,
+// or a program or library with icon resources; a negative index is a
+// resource id). A file without such an icon shows its type's icon; a missing
+// file, a folder or an empty path give none.
 FileIcons LoadFileIcons(const IconLocation& location);

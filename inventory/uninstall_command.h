@@ -15,9 +15,15 @@ struct UninstallCommand {
     std::string program;
 };
 
-// The entry's "UninstallString", with its environment references expanded
-// when it is stored as REG_EXPAND_SZ (as the system does for such a value,
-// and never otherwise), and the program that line starts (FindCommandProgram).
+// For a product of Windows Installer (InstallerProductCode), the installer's
+// own program removing the product by its code, "<system folder>\msiexec.exe"
+// /x{code}, whatever the registration stores: installers register
+// "MsiExec.exe /I{code}" for most products, which repairs them. The program
+// is the one in the system folder, never searched for.
+// For every other registration, its "UninstallString", with its environment
+// references expanded when it is stored as REG_EXPAND_SZ (as the system does
+// for such a value, and never otherwise), and the program that line starts
+// (FindCommandProgram).
 UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& search);
 // Only the command line of CommandToRun, which looks at no file.
 std::string UninstallCommandLine(const UninstallEntry& entry, const ProgramSearch& search);

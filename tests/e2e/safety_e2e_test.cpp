@@ -132,33 +132,11 @@ std::string LongCellText(HWND list, HANDLE process, int item, int subItem, size_
     return text;
 }
 
-class SafetyScenario : public ActionScenario {
+class SafetyScenario : public WatchedScenario {
 protected:
     void SetUp() override {
-        ActionScenario::SetUp();
+        WatchedScenario::SetUp();
         CopyEnglishLanguageFile();
-    }
-
-    // Starts the program inside the watch of started processes.
-    HWND StartWatchedProgram() {
-        program = started_.Start(Executable());
-        return program ? program.WaitForMainWindow() : nullptr;
-    }
-
-    // The programs started so far besides this one.
-    std::vector<std::string> OtherPrograms() const {
-        std::vector<std::string> paths = started_.ImagePaths();
-        if (!paths.empty()) paths.erase(paths.begin());
-        return paths;
-    }
-    void ExpectNothingElseStarted() const {
-        EXPECT_TRUE(OtherPrograms().empty())
-            << "started: " << testing::PrintToString(OtherPrograms());
-    }
-    void ExpectOnlyStarted(const std::string& path) const {
-        const std::vector<std::string> others = OtherPrograms();
-        EXPECT_TRUE(others.size() == 1 && SamePath(others[0], path))
-            << "expected only " << path << ", started: " << testing::PrintToString(others);
     }
 
     // Selects the item, asks to remove it, checks the question and confirms.
@@ -175,8 +153,6 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
         ASSERT_TRUE(Responds(mainWindow)) << "the program " << program.Describe();
     }
-
-    StartedProcesses started_;
 };
 
 // -- Removing -----------------------------------------------------------------
@@ -399,13 +375,6 @@ protected:
         return mainWindow;
     }
 
-    // Waits until the program is back: restored last, after the rescan.
-    void WaitForTheProgramBack(HWND mainWindow) {
-        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow) && IsWindowEnabled(mainWindow); }))
-            << "the main window stays minimised; the program " << program.Describe();
-        ASSERT_TRUE(Responds(mainWindow));
-    }
-
     std::unique_ptr<FolderTree> vendor_;
     std::string helperFolder_;
     std::string helper_;
@@ -549,7 +518,8 @@ INSTANTIATE_TEST_SUITE_P(, CloseWhileUninstalling, testing::ValuesIn(kCloseReque
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A command stored as REG_EXPAND_SZ runs expanded, with the environment the
-// program inherited; the details keep showing it as stored.
+// program inherited; the details keep showing it as stored, and then the
+// command that runs.
 TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
     constexpr char kVariable[] = "UNINSTALLER_TEST_VENDOR";
     const std::string stored = std::string("\"%") + kVariable + "%\\unins000.exe\" /KEY=Expanded";
@@ -565,9 +535,10 @@ TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
     const RemoteListView list = ProgramList(mainWindow);
     ASSERT_EQ(list.Column(0), (std::vector<std::string>{"Expanded Command", "Stays Here"}));
     ASSERT_TRUE(list.Select(0));
-    EXPECT_EQ(DetailsList(mainWindow).Rows(),
-              (std::vector<std::pair<std::string, std::string>>{{"DisplayName", "Expanded Command"},
-                                                                {"UninstallString", stored}}));
+    EXPECT_EQ(DetailsList(mainWindow).Rows(), (std::vector<std::pair<std::string, std::string>>{
+                                                  {"DisplayName", "Expanded Command"},
+                                                  {"UninstallString", stored},
+                                                  {EnglishText("_PropUninstallRuns"), expanded}}));
 
     ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
     ASSERT_TRUE(WaitUntil([&] { return !HelperLog("calls.log").empty(); }))
@@ -578,6 +549,26 @@ TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
     EXPECT_EQ(list.Column(0), std::vector<std::string>{"Stays Here"});
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
     ExpectOnlyStarted(helper_);
+}
+
+// A notice names the command as it was to run: expanded.
+TEST_F(UninstallSafety, ExpandableCommandThatCannotStartIsReportedExpanded) {
+    constexpr char kVariable[] = "UNINSTALLER_TEST_VENDOR";
+    const std::string stored = std::string("\"%") + kVariable + "%\\missing.exe\" /x";
+    const std::string expanded = "\"" + helperFolder_ + "\\missing.exe\" /x";
+    ASSERT_TRUE(WriteUninstallKey("Missing", {StringValue("DisplayName", "Missing Program"),
+                                              ExpandValue("UninstallString", stored)}));
+    ASSERT_TRUE(SetEnvironmentVariableA(kVariable, helperFolder_.c_str()));
+    const HWND mainWindow = StartUninstalling("Missing Program");
+    SetEnvironmentVariableA(kVariable, nullptr);
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_UninstallFailed") + "\r\n\r\n" + expanded);
+    PressDialogButton(notice, IDOK);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    ExpectNothingElseStarted();
 }
 
 // A "cmd.exe" beside the program (its current directory too) is never the

@@ -41,12 +41,6 @@ int ItemOf(Source source) {
     return -1;
 }
 
-std::string ExpandedText(const std::string& text) {
-    char expanded[MAX_PATH * 2] = {};
-    ExpandEnvironmentStringsA(text.c_str(), expanded, sizeof expanded);
-    return expanded;
-}
-
 std::string TemporaryFolder() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);

@@ -126,3 +126,30 @@ HANDLE StartedProcesses::Process(size_t index) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return index < processes_.size() ? processes_[index].get() : nullptr;
 }
+
+HWND WatchedScenario::StartWatchedProgram() {
+    program = started_.Start(Executable());
+    return program ? program.WaitForMainWindow() : nullptr;
+}
+
+std::vector<std::string> WatchedScenario::OtherPrograms() const {
+    std::vector<std::string> paths = started_.ImagePaths();
+    if (!paths.empty()) paths.erase(paths.begin());
+    return paths;
+}
+
+void WatchedScenario::ExpectNothingElseStarted() const {
+    EXPECT_TRUE(OtherPrograms().empty()) << "started: " << testing::PrintToString(OtherPrograms());
+}
+
+void WatchedScenario::ExpectOnlyStarted(const std::string& path) const {
+    const std::vector<std::string> others = OtherPrograms();
+    EXPECT_TRUE(others.size() == 1 && SamePath(others[0], path))
+        << "expected only " << path << ", started: " << testing::PrintToString(others);
+}
+
+void WatchedScenario::WaitForTheProgramBack(HWND mainWindow) {
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow) && IsWindowEnabled(mainWindow); }))
+        << "the main window stays minimised; the program " << program.Describe();
+    ASSERT_TRUE(Responds(mainWindow));
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/unique_handle.h"
+#include "tests/e2e/action_scenario.h"
 #include "tests/e2e/program_driver.h"
 
 class StartedProcesses {
@@ -49,3 +50,20 @@ private:
 bool SamePath(const std::string& left, const std::string& right);
 // The system's own program of that name ("cmd.exe"), in its system folder.
 std::string SystemProgram(const std::string& name);
+
+// An action scenario whose program runs inside the watch, so that what it
+// started besides itself can be named.
+class WatchedScenario : public ActionScenario {
+protected:
+    // Starts the program inside the watch and waits for its main window.
+    HWND StartWatchedProgram();
+    // The programs started so far besides this one.
+    std::vector<std::string> OtherPrograms() const;
+    void ExpectNothingElseStarted() const;
+    void ExpectOnlyStarted(const std::string& path) const;
+    // Waits until the program is back from an uninstaller: restored last,
+    // after the rescan, and answering.
+    void WaitForTheProgramBack(HWND mainWindow);
+
+    StartedProcesses started_;
+};
