@@ -232,6 +232,14 @@ protected:
     void ExpectTotals(HWND mainWindow, const std::string& text) const {
         ExpectLabelShows(GetDlgItem(mainWindow, IDC_HINT_LABEL), text, kTotalsColour);
     }
+    // Closes the program and starts it again. The program keeps its view in
+    // the settings file only when there is one: a plain one is put there.
+    HWND Restart(HWND mainWindow) {
+        EXPECT_TRUE(WriteWholeFile(
+            ProgramFile(kViewSettingsFile),
+            "<?xml version=\"1.0\"?>\n<Config><LargeIcon custom=\"0\"/></Config>\n"));
+        return Close(mainWindow) ? StartProgram() : nullptr;
+    }
     // Closes the main window with Esc on the list; true when it ended normally.
     bool Close(HWND mainWindow) {
         PostKeys(List(mainWindow), {VK_ESCAPE});
@@ -291,11 +299,7 @@ TEST_F(FindingScenario, TheWindowGrowsItsListKeepsItsSmallestSizeAndComesBackWhe
     // Its place and size come back at the next start, maximised too.
     SetWindowPos(mainWindow, nullptr, 40, 30, Width(initial) + 120, Height(initial) + 60,
                  SWP_NOZORDER);
-    ASSERT_TRUE(
-        WriteWholeFile(ProgramFile(kViewSettingsFile),
-                       "<?xml version=\"1.0\"?>\n<Config><LargeIcon custom=\"0\"/></Config>\n"));
-    ASSERT_TRUE(Close(mainWindow));
-    mainWindow = StartProgram();
+    mainWindow = Restart(mainWindow);
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     RECT placed = WindowRectOf(mainWindow);
     EXPECT_EQ(placed.left, 40);
@@ -576,11 +580,7 @@ TEST_F(FindingScenario, SystemComponentsAndUpdatesCanBeHiddenAndStaySo) {
     std::snprintf(totals, sizeof totals, "%d programs installed", all - 3);
     ExpectTotals(mainWindow, totals);
 
-    ASSERT_TRUE(
-        WriteWholeFile(ProgramFile(kViewSettingsFile),
-                       "<?xml version=\"1.0\"?>\n<Config><LargeIcon custom=\"0\"/></Config>\n"));
-    ASSERT_TRUE(Close(mainWindow));
-    mainWindow = StartProgram();
+    mainWindow = Restart(mainWindow);
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     EXPECT_EQ(ProgramList(mainWindow).ItemCount(), all - 3);
     RunEntryCommand(mainWindow, 0, EntryCommand::kShowSystemComponents);
