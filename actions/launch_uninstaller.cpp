@@ -40,7 +40,13 @@ void LaunchUninstaller(ProgramInventory& inventory, UninstallJobs& jobs) {
     // A 64-bit program's files are where a 64-bit program sees them.
     const ProgramSearch& search =
         entry.source.view == RegistryView::k64 ? NativeProgramSearch() : SystemProgramSearch();
-    const std::string program = FindCommandProgram(command, search);
+    const ProgramLookup lookup = LookUpCommandProgram(command, search);
+    if (lookup.outcome == ProgramLookup::Outcome::kAmbiguous) {
+        // Nothing ran and nothing changed: no rescan.
+        ShowNotice(mainWindow, GetText("_UninstallAmbiguous") + "\r\n\r\n" + stored);
+        return;
+    }
+    const std::string& program = lookup.program;
 
     const InputBlock block(mainWindow);
     ShowWindow(mainWindow, SW_MINIMIZE);

@@ -3,6 +3,7 @@
 #include "inventory/program_search.h"
 #include "settings/wow64.h"
 #include "text/ansi_case.h"
+#include "text/ansi_text.h"
 
 namespace {
 
@@ -14,9 +15,8 @@ std::string QueryFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
     char buffer[MAX_PATH] = {};
     const UINT length = query(buffer, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
-    std::string folder(buffer, length);
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
+    // By characters: a double-byte character may end in the byte of a backslash.
+    return TrimTrailingChars(std::string(buffer, length), "\\");
 }
 
 class Win32ProgramSearch : public ProgramSearch {

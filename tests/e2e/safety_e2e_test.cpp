@@ -623,4 +623,45 @@ TEST_F(UninstallSafety, BareNameNeverRunsAProgramPlantedBesideThisOne) {
               (std::vector<std::string>{"Shell Command", "Stays Here"}));
 }
 
+// An unquoted command with blanks could start a program at any of its blanks:
+// a program planted at an earlier one ("...\\Safe Vendor\\Helper.exe" before
+// "...\\Safe Vendor\\Helper App\\unins000.exe") would run in place of the one
+// meant. With two programs to choose from nothing starts, and the user reads
+// the command as stored; with one, it starts as always.
+TEST_F(UninstallSafety, AmbiguousCommandStartsNothingAndShowsTheCommand) {
+    const std::string vendorFolder = helperFolder_.substr(0, helperFolder_.find_last_of('\\'));
+    const std::string planted = vendorFolder + "\\Helper.exe";
+    ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(), planted.c_str(), FALSE));
+    const std::string command = helper_ + " /KEY=Ambiguous";
+    ASSERT_TRUE(WriteRegistration("Ambiguous", "Ambiguous Command", command));
+    const HWND mainWindow = StartUninstalling("Ambiguous Command");
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice; started: " << testing::PrintToString(OtherPrograms());
+    const MessageBoxContent content = ReadMessageBox(notice);
+    EXPECT_EQ(content.caption, EnglishText("_AppName"));
+    EXPECT_EQ(content.text, EnglishText("_UninstallAmbiguous") + "\r\n\r\n" + command);
+    EXPECT_FALSE(IsIconic(mainWindow)) << "the notice must be seen";
+    SaveScenarioScreenshot();
+    PressDialogButton(notice, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice); }));
+    ASSERT_TRUE(Responds(mainWindow)) << program.Describe();
+    ExpectNothingElseStarted();
+    EXPECT_FALSE(FileExists(vendorFolder + "\\calls.log")) << "the planted program ran";
+    EXPECT_TRUE(HelperLog("calls.log").empty());
+    EXPECT_EQ(ProgramList(mainWindow).Column(0),
+              (std::vector<std::string>{"Ambiguous Command", "Stays Here"}));
+
+    // Only the program meant is left: the same command starts it.
+    ASSERT_TRUE(DeleteFileA(planted.c_str()));
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    ASSERT_TRUE(WaitUntil([&] { return !HelperLog("calls.log").empty(); }))
+        << "the helper did not run";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    EXPECT_EQ(HelperLog("calls.log"), std::vector<std::string>{command});
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Stays Here"});
+    ExpectOnlyStarted(helper_);
+}
+
 }  // namespace

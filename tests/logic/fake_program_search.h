@@ -16,6 +16,8 @@ struct FakeProgramSearch final : ProgramSearch {
     // Paths below `mapFrom` lead below `mapTo` when both are set.
     std::string mapFrom;
     std::string mapTo;
+    // The code page's lead bytes; the system's when null.
+    LeadBytePredicate leadByte = nullptr;
     // Every path IsFile was asked about, in order.
     mutable std::vector<std::string> asked;
 
@@ -26,6 +28,9 @@ struct FakeProgramSearch final : ProgramSearch {
         return text;
     }
     void AddFile(const std::string& file) { files_.insert(Folded(file)); }
+    void RemoveFile(const std::string& file) { files_.erase(Folded(file)); }
+    // Whether the file is there, without counting as a question.
+    bool Holds(const std::string& file) const { return files_.count(Folded(file)) != 0; }
 
     bool IsFile(const std::string& file) const override {
         asked.push_back(file);
@@ -38,6 +43,9 @@ struct FakeProgramSearch final : ProgramSearch {
         if (mapFrom.empty() || Folded(file.substr(0, mapFrom.size())) != Folded(mapFrom))
             return file;
         return mapTo + file.substr(mapFrom.size());
+    }
+    LeadBytePredicate LeadByte() const override {
+        return leadByte ? leadByte : ProgramSearch::LeadByte();
     }
 
 private:
