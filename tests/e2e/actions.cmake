@@ -27,9 +27,12 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
+  "HELP_FILE=\"Z:${CMAKE_BINARY_DIR}/help/help.chm\""
 )
-target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture gtest_main)
-add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture gtest_main ole32 oleaut32
+                                               uuid)
+# The distribution compiles the manual.
+add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine distribution)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
 wine_discover_tests(e2e_action_tests PROPERTIES RUN_SERIAL TRUE)
