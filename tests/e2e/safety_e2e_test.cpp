@@ -188,9 +188,10 @@ protected:
         for (const wchar_t* name : kBranchValueNames) RegDeleteValueW(branch.get(), name);
     }
 
-    // Starts the program inside the watch of started processes.
-    HWND StartWatchedProgram() {
-        program = started_.Start(Executable());
+    // Starts the program inside the watch of started processes, in its own
+    // folder or in `currentFolder`.
+    HWND StartWatchedProgram(const std::string& currentFolder = {}) {
+        program = started_.Start(Executable(), currentFolder);
         return program ? program.WaitForMainWindow() : nullptr;
     }
 
@@ -408,13 +409,18 @@ protected:
     HWND StartUninstalling(const std::string& itemText) {
         const HWND mainWindow = StartWatchedProgram();
         if (!mainWindow) return nullptr;
+        ClickUninstall(mainWindow, itemText);
+        return mainWindow;
+    }
+
+    // Selects the item and clicks Uninstall.
+    void ClickUninstall(HWND mainWindow, const std::string& itemText) {
         const RemoteListView list = ProgramList(mainWindow);
         const int item = IndexOf(list.Column(0), itemText);
         EXPECT_GE(item, 0) << itemText << " is not listed";
         EXPECT_TRUE(list.Select(item));
         // The action waits for the helper on the program's own thread: post.
         EXPECT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
-        return mainWindow;
     }
 
     // Waits until the program is back: restored last, after the rescan.
@@ -621,6 +627,37 @@ TEST_F(UninstallSafety, BareNameNeverRunsAProgramPlantedBesideThisOne) {
     // The command removes nothing: the registration stays listed.
     EXPECT_EQ(ProgramList(mainWindow).Column(0),
               (std::vector<std::string>{"Shell Command", "Stays Here"}));
+}
+
+// Each uninstaller runs in its own folder, a drive's root too: never in this
+// program's folder or in the directory this program was started in, where a
+// library or file planted for it to open by a relative name would come first.
+TEST_F(UninstallSafety, UninstallerRunsInItsOwnFolder) {
+    const TempFolder logs, startedIn;
+    const std::string atRoot = "C:\\uninstaller-test-unins.exe";
+    ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(), atRoot.c_str(), FALSE));
+    const std::string logOption = " \"/LOGDIR=" + logs.Path() + "\"";
+    ASSERT_TRUE(WriteRegistration("AVendor", "In A Vendor Folder",
+                                  "\"" + helper_ + "\" /KEY=AVendor" + logOption));
+    ASSERT_TRUE(
+        WriteRegistration("BRoot", "At The Root", "\"" + atRoot + "\" /KEY=BRoot" + logOption));
+    const HWND mainWindow = StartWatchedProgram(startedIn.Path());
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    for (const char* item : {"In A Vendor Folder", "At The Root"}) {
+        const size_t before = ReadLines(logs.File("folder.log")).size();
+        ClickUninstall(mainWindow, item);
+        EXPECT_TRUE(WaitUntil([&] { return ReadLines(logs.File("folder.log")).size() > before; }))
+            << item << " did not run";
+        ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    }
+    DeleteFileA(atRoot.c_str());
+    const std::vector<std::string> folders = ReadLines(logs.File("folder.log"));
+    ASSERT_EQ(folders.size(), 2u) << testing::PrintToString(folders);
+    EXPECT_TRUE(SamePath(folders[0], helperFolder_)) << folders[0];
+    EXPECT_TRUE(SamePath(folders[1], "C:\\")) << folders[1];
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Stays Here"});
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
 }
 
 // An unquoted command with blanks could start a program at any of its blanks:

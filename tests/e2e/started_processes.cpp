@@ -74,10 +74,12 @@ void StartedProcesses::Listen() {
     }
 }
 
-ProgramProcess StartedProcesses::Start(const std::string& executable) {
+ProgramProcess StartedProcesses::Start(const std::string& executable,
+                                       const std::string& currentFolder) {
     if (!job_) return {};
     std::string commandLine = "\"" + executable + "\"";
-    const std::string folder = executable.substr(0, executable.find_last_of('\\'));
+    const std::string folder =
+        currentFolder.empty() ? executable.substr(0, executable.find_last_of('\\')) : currentFolder;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};

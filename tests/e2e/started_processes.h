@@ -22,9 +22,10 @@ public:
     StartedProcesses(const StartedProcesses&) = delete;
     StartedProcesses& operator=(const StartedProcesses&) = delete;
 
-    // Starts the executable in its own folder inside the job, as
-    // ProgramProcess::Start does outside one; an empty owner when it fails.
-    ProgramProcess Start(const std::string& executable);
+    // Starts the executable in its own folder (or in `currentFolder`) inside
+    // the job, as ProgramProcess::Start does outside one; an empty owner when
+    // it fails.
+    ProgramProcess Start(const std::string& executable, const std::string& currentFolder = {});
 
     // The image paths of every process started in the job so far, the
     // program first, in the order they were heard of; once every process the
