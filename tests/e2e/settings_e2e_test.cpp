@@ -108,6 +108,73 @@ TEST_P(ViewSettingsFile, StartsInTheSavedViewAndRecordsTheLastOne) {
 INSTANTIATE_TEST_SUITE_P(, ViewSettingsFile, testing::ValuesIn(kViewFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A link someone put beside the program, at the view settings file or at the
+// name its saves used to give their temporary file, leads to a file
+// elsewhere (a Unix symbolic link here, which Wine shows as the file it leads
+// to). The program never writes into that file: a linked settings file stays
+// the link it is, unchanged; a link at the temporary name is left alone while
+// the view is saved.
+struct LinkCase {
+    const char* name;
+    const char* link;  // beside the program
+    bool saved;        // whether the view is saved on close
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+const LinkCase kLinkCases[] = {
+    {"SettingsFile", kViewSettingsFile, false},
+    {"TemporaryName", "Uninstaller.xml.tmp", true},
+};
+
+class ViewSettingsLink : public SettingsScenario, public testing::WithParamInterface<LinkCase> {
+protected:
+    void TearDown() override {
+        // Removed as a link: Wine's DeleteFile would remove the file it leads to.
+        RemoveUnixSymbolicLink(ProgramFile(GetParam().link));
+        SettingsScenario::TearDown();
+    }
+};
+
+TEST_P(ViewSettingsLink, NothingIsWrittenThroughIt) {
+    const LinkCase& c = GetParam();
+    const TempFolder elsewhere;
+    const std::string target = elsewhere.File("elsewhere.xml");
+    const std::string targetText = ViewSettingsText("0");
+    ASSERT_TRUE(WriteWholeFile(target, targetText));
+    const std::string settings = ProgramFile(kViewSettingsFile);
+    if (c.saved) {
+        ASSERT_TRUE(WriteWholeFile(settings, ViewSettingsText("0")));
+    }
+    ASSERT_TRUE(MakeUnixSymbolicLink(target, ProgramFile(c.link)));
+
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_LIST));
+    RunEntryCommand(mainWindow, 0, EntryCommand::kIconView);
+    ASSERT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_ICON));
+    ASSERT_TRUE(Close(mainWindow));
+
+    EXPECT_EQ(ReadWholeFile(target), targetText) << "written through the link";
+    EXPECT_EQ(ReadWholeFile(settings), ViewSettingsText(c.saved ? "1" : "0"));
+    // Still the link, leading where it led.
+    EXPECT_EQ(ReadWholeFile(ProgramFile(c.link)), targetText);
+    // No temporary file left beside the program.
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(ProgramFile("*.tmp").c_str(), &found);
+    size_t temporaryFiles = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            ++temporaryFiles;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    EXPECT_EQ(temporaryFiles, c.saved ? 1u : 0u) << "only the link may end in .tmp";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewSettingsLink, testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // -- Skin engine ---------------------------------------------------------------
 
 constexpr char kTraceVariable[] = "UNINSTALLER_SKIN_TRACE";
