@@ -10,7 +10,6 @@
 #include "framework/center_window.h"
 #include "framework/ui_task.h"
 #include "framework/unique_handle.h"
-#include "framework/window_messages.h"
 #include "inventory/file_icons.h"
 #include "inventory/inventory_scan.h"
 #include "inventory/program_list.h"
@@ -54,7 +53,6 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
-    {kJobEndedMessage, &MainDialog::OnJobEnded},
     {},
 };
 
@@ -103,7 +101,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     detailsIcon_ = GetDlgItem(window, IDC_DETAILS_ICON);
     ShowEntryDetails();
 
-    jobs_ = std::make_unique<UninstallJobs>(window);
+    jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
     ScanInventory(inventory_);
     if (ItemCount(ProgramList()) > 0) SelectItem(ProgramList(), 0);
     if (LoadIconViewSetting())
@@ -279,11 +277,9 @@ bool MainDialog::OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result) {
 
 // An uninstaller that handed over to a copy of itself has now really ended:
 // the list catches up without the user asking.
-bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
+void MainDialog::OnHandedOverJobEnded() {
     if (actionsRunning_ > 0)
         rescanRequested_ = true;
     else
         RunEntryAction([this] { ScanInventory(inventory_); });
-    result = 0;
-    return true;
 }

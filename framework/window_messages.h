@@ -3,11 +3,9 @@
 
 #include <windows.h>
 
-// Posted to a window to run a task on the window's thread (framework/ui_task.h).
+// Posted to a window to run the tasks queued for it on the window's thread
+// (framework/ui_task.h); its parameters mean nothing.
 constexpr UINT kRunUiTaskMessage = WM_APP + 1;
-// Posted to the main window when every process of an uninstaller's job has
-// ended; the first parameter is the job's number.
-constexpr UINT kJobEndedMessage = WM_APP + 2;
 
 // The banner host's pages: the first parameter of the first two is a page's
 // index; the pages hear when they are shown and hidden.

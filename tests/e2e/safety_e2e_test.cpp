@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include "framework/message_map.h"
+#include "framework/window_messages.h"
 #include "inventory/uninstall_source.h"
 #include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
@@ -385,6 +387,110 @@ TEST_F(SafetyScenario, IconsFromQuotedPathsWithSpaces) {
     EXPECT_NE(ItemImage(list, program.Handle(), 1), ItemImage(list, program.Handle(), 2));
     EXPECT_EQ(ItemImage(list, program.Handle(), 0), 0);
     ExpectNothingElseStarted();
+}
+
+// -- Messages from other programs -----------------------------------------------
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// Every window of the process: its top-level windows and all below them.
+std::vector<HWND> ProcessWindows(DWORD processId) {
+    std::vector<HWND> windows = TopLevelWindows(processId);
+    for (const HWND top : TopLevelWindows(processId))
+        EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// Parameters another program may put into a message: nothing, small numbers,
+// addresses inside the program's image and outside any memory.
+const LPARAM kForeignParameters[] = {
+    0, 1, 2, 0x400000, 0x401000, 0x7FFFFFFF, static_cast<LPARAM>(0x80000000), 0x12345678, -1,
+};
+
+// Any program may post any message to the program's windows: the ranges the
+// program and its dialogs use for their own messages (WM_APP + n to every
+// window; WM_USER + n, which the system's controls use for theirs, to the
+// dialogs and statics the program's code handles), the program's own message
+// numbers among them, with every kind of parameter. The program stays alive
+// and answering, and does nothing: no rescan (a registration written after
+// the start stays unlisted), no other program started, no message shown.
+TEST_F(SafetyScenario, MessagesFromOtherProgramsAreIgnored) {
+    ASSERT_TRUE(WriteRegistration("Listed", "Listed Program", "C:\\listed\\un.exe"));
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_EQ(list.Column(0), std::vector<std::string>{"Listed Program"});
+    // Only a rescan would list it.
+    ASSERT_TRUE(WriteRegistration("Later", "Registered Later", "C:\\later\\un.exe"));
+
+    constexpr UINT kRangeSize = 64;
+    constexpr UINT kAnswerLimitMs = 5000;
+    // The program's own numbers above WM_USER: the posted-task message, the
+    // banner's page messages and the notifications parents reflect to their
+    // children (whose parameters are pointers when the parent sends them).
+    std::vector<UINT> ownMessages = {kRunUiTaskMessage, kBannerGetPageMessage,
+                                     kBannerSetActivePageMessage, kBannerPageActivatedMessage,
+                                     kBannerPageDeactivatedMessage};
+    for (const UINT reflected :
+         {WM_COMMAND, WM_NOTIFY, WM_PARENTNOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM,
+          WM_DELETEITEM, WM_VKEYTOITEM, WM_CHARTOITEM, WM_HSCROLL, WM_VSCROLL, WM_CTLCOLORBTN,
+          WM_CTLCOLORDLG, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORMSGBOX,
+          WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC})
+        ownMessages.push_back(kReflectedMessageBase + reflected);
+    const std::vector<HWND> windows = ProcessWindows(program.Id());
+    ASSERT_GT(windows.size(), 5u);
+    size_t posted = 0;
+    for (const HWND window : windows) {
+        const std::string windowClass = ClassName(window);
+        const bool programClass =
+            windowClass == "#32770" || windowClass == "Static" || windowClass == "Button";
+        std::vector<UINT> messages;
+        for (UINT n = 0; n < kRangeSize; ++n) {
+            messages.push_back(WM_APP + n);
+            if (programClass) messages.push_back(WM_USER + n);
+        }
+        if (programClass) messages.insert(messages.end(), ownMessages.begin(), ownMessages.end());
+        for (const UINT message : messages) {
+            for (const LPARAM parameter : kForeignParameters) {
+                ASSERT_TRUE(
+                    PostMessageA(window, message, static_cast<WPARAM>(parameter), parameter))
+                    << "message " << message << " to a " << windowClass;
+                ++posted;
+            }
+            // A sent one arrives at once, with its parameters as they are; its
+            // answer also tells that the program still reads its messages
+            // (a crashed one stops, held by Wine's debugger).
+            DWORD_PTR answer = 0;
+            ASSERT_TRUE(SendMessageTimeoutA(window, message, 0x12345678, 0x12345678,
+                                            SMTO_NORMAL | SMTO_ABORTIFHUNG, kAnswerLimitMs,
+                                            &answer))
+                << "no answer after message " << message << " to a " << windowClass
+                << "; the program " << program.Describe();
+        }
+    }
+
+    // Posted last, so seen last: a colour the test gives the list. Once the
+    // list has it, every message before it was read.
+    constexpr COLORREF kMarker = RGB(1, 2, 3);
+    const HWND listWindow = GetDlgItem(mainWindow, IDC_PROGRAM_LIST);
+    ASSERT_TRUE(PostMessageA(listWindow, LVM_SETBKCOLOR, 0, kMarker));
+    EXPECT_TRUE(WaitUntil([&] {
+        DWORD_PTR colour = 0;
+        return SendMessageTimeoutA(listWindow, LVM_GETBKCOLOR, 0, 0, SMTO_NORMAL, 2000, &colour) &&
+               colour == kMarker;
+    })) << "the program did not read its messages; it "
+        << program.Describe() << " after " << posted << " posted";
+    ASSERT_TRUE(program.IsRunning()) << program.Describe();
+    EXPECT_TRUE(Responds(mainWindow));
+    EXPECT_EQ(list.Column(0), std::vector<std::string>{"Listed Program"}) << "it rescanned";
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    ExpectNothingElseStarted();
+    // And it still closes as always.
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 2u);
 }
 
 // -- Uninstalling -------------------------------------------------------------
