@@ -389,6 +389,52 @@ TEST_F(SafetyScenario, IconsFromQuotedPathsWithSpaces) {
     ExpectNothingElseStarted();
 }
 
+// -- Showing ---------------------------------------------------------------------
+
+// The statics of a message box that show text.
+std::vector<HWND> MessageBoxTexts(HWND box) {
+    std::vector<HWND> texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_stricmp(ClassName(child).c_str(), "Static") == 0 && !WindowText(child).empty())
+            texts.push_back(child);
+    return texts;
+}
+
+// A registration's name is shown as it is written: "&" is no mnemonic mark in
+// the details caption (drawn by the program) nor in the removal question.
+TEST_F(SafetyScenario, AmpersandsInANameAreShownAsWritten) {
+    constexpr char kName[] = "AT&T Tools & More";
+    ASSERT_TRUE(WriteRegistration("Ampersand", kName, "C:\\att\\un.exe"));
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{kName});
+    ASSERT_EQ(ProgramList(mainWindow).SelectedItem(), 0);
+    // The details picture stands over the caption's right end.
+    const HWND caption = GetDlgItem(mainWindow, IDC_DETAILS_CAPTION);
+    RECT captionArea = {};
+    GetWindowRect(caption, &captionArea);
+    int visibleWidth = captionArea.right - captionArea.left;
+    for (HWND child = GetWindow(mainWindow, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT area = {}, overlap = {};
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP &&
+            GetWindowRect(child, &area) && IntersectRect(&overlap, &area, &captionArea))
+            visibleWidth = std::min(visibleWidth, static_cast<int>(area.left - captionArea.left));
+    }
+    ExpectLabelShows(caption, kName, RGB(0, 0, 0), visibleWidth);
+    SaveScenarioScreenshot();
+
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_REMOVE_FROM_LIST));
+    const HWND box = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(box, nullptr) << program.Describe();
+    EXPECT_NE(ReadMessageBox(box).text.find(kName), std::string::npos);
+    for (const HWND text : MessageBoxTexts(box))
+        EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & SS_NOPREFIX) << WindowText(text);
+    PressDialogButton(box, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{kName});
+}
+
 // -- Messages from other programs -----------------------------------------------
 
 BOOL CALLBACK CollectChild(HWND window, LPARAM found) {
