@@ -7,6 +7,10 @@
 add_executable(fake_uninstaller fake_uninstaller.cpp)
 target_link_libraries(fake_uninstaller PRIVATE shlwapi advapi32 user32)
 
+# Another program's window of the registry editor's class.
+add_executable(fake_editor_window WIN32 fake_editor_window.cpp)
+target_link_libraries(fake_editor_window PRIVATE comctl32 user32)
+
 string(REPLACE "/" "\\\\" package_dir "Z:${CMAKE_SOURCE_DIR}/package")
 
 add_executable(e2e_action_tests
@@ -25,6 +29,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "SCREENSHOT_DIR=\"${screenshot_dir}\""
   "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
+  "FAKE_EDITOR_WINDOW_EXE=\"Z:$<TARGET_FILE:fake_editor_window>\""
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
   "HELP_FILE=\"Z:${CMAKE_BINARY_DIR}/help/help.chm\""
@@ -32,7 +37,8 @@ target_compile_definitions(e2e_action_tests PRIVATE
 target_link_libraries(e2e_action_tests PRIVATE e2e_driver registry_fixture gtest_main ole32 oleaut32
                                                uuid)
 # The distribution compiles the manual.
-add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine distribution)
+add_dependencies(e2e_action_tests Uninstaller fake_uninstaller fake_editor_window SkinEngine
+                 distribution)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
 wine_discover_tests(e2e_action_tests PROPERTIES RUN_SERIAL TRUE)
