@@ -45,10 +45,12 @@ StartedProcess StartProgram(const std::string& program, const std::string& comma
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (program.empty()) return {};
-    const std::string folder = StartFolder(program);
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, creationFlags,
-                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+    // Without a folder to give it, the program would inherit this program's
+    // current directory: it is not started.
+    const std::string folder = program.empty() ? std::string() : StartFolder(program);
+    if (folder.empty() ||
+        !CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, creationFlags,
+                        nullptr, folder.c_str(), &startup, &process))
         return {};
     return {UniqueKernelHandle(process.hProcess), UniqueKernelHandle(process.hThread),
             process.dwProcessId};
