@@ -29,6 +29,11 @@ void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
     const ProgramSearch& search =
         entry.source.view == RegistryView::k64 ? NativeProgramSearch() : SystemProgramSearch();
     const UninstallCommand command = CommandToRun(entry, search);
+    if (command.ambiguous) {
+        // Nothing ran and nothing changed: no rescan.
+        ShowNotice(mainWindow, GetText("_UninstallAmbiguous") + "\r\n\r\n" + command.commandLine);
+        return;
+    }
 
     const InputBlock block(mainWindow);
     ShowWindow(mainWindow, SW_MINIMIZE);

@@ -57,7 +57,6 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
-    {kJobEndedMessage, &MainDialog::OnJobEnded},
     {},
 };
 
@@ -118,7 +117,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     details_.Attach(window);
     ShowEntryDetails();
 
-    jobs_ = std::make_unique<UninstallJobs>(window);
+    jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
     ScanInventory(programs_);
     if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
     programs_.SetViewMode(ModeOf(settings.view));
@@ -324,13 +323,11 @@ bool MainDialog::OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result) {
 
 // An uninstaller that handed over to a copy of itself has now really ended:
 // the list catches up without the user asking.
-bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
+void MainDialog::OnHandedOverJobEnded() {
     if (actionsRunning_ > 0)
         rescanRequested_ = true;
     else
         Rescan();
-    result = 0;
-    return true;
 }
 
 bool MainDialog::Shortcuts::PreTranslateMessage(MSG& message) {

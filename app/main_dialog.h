@@ -63,7 +63,8 @@ private:
     bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
-    bool OnJobEnded(WPARAM, LPARAM, LRESULT& result);
+    // A task of the window's queue, from the uninstallers' jobs.
+    void OnHandedOverJobEnded();
 
     void SetWindowIcons();
     void SetUpBanner();

@@ -37,6 +37,8 @@ UninstallCommand CommandToRun(const UninstallEntry& entry, const ProgramSearch& 
         return command;
     }
     command.commandLine = UninstallCommandLine(entry, search);
-    command.program = FindCommandProgram(command.commandLine, search);
+    const ProgramLookup lookup = LookUpCommandProgram(command.commandLine, search);
+    command.program = lookup.program;
+    command.ambiguous = lookup.outcome == ProgramLookup::Outcome::kAmbiguous;
     return command;
 }

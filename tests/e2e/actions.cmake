@@ -8,6 +8,10 @@
 add_executable(fake_uninstaller fake_uninstaller.cpp)
 target_link_libraries(fake_uninstaller PRIVATE shlwapi advapi32 user32)
 
+# Another program's window of the registry editor's class.
+add_executable(fake_editor_window WIN32 fake_editor_window.cpp)
+target_link_libraries(fake_editor_window PRIVATE comctl32 user32)
+
 string(REPLACE "/" "\\\\" package_dir "Z:${CMAKE_SOURCE_DIR}/package")
 string(REPLACE "/" "\\\\" demo_registrations "Z:${CMAKE_SOURCE_DIR}/scripts/demo_registrations.reg")
 
@@ -59,6 +63,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "SCREENSHOT_DIR=\"${screenshot_dir}\""
   "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
+  "FAKE_EDITOR_WINDOW_EXE=\"Z:$<TARGET_FILE:fake_editor_window>\""
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "PACKAGE_DIR=\"${package_dir}\""
   "DEMO_REGISTRATIONS=\"${demo_registrations}\""
@@ -66,10 +71,13 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "INSTALLER_PACKAGE_DIR=\"${installer_package_dir}\""
   "CHANGEABLE_PRODUCT_CODE=\"${changeable_code}\""
   "UNCHANGEABLE_PRODUCT_CODE=\"${unchangeable_code}\""
+  "HELP_FILE=\"Z:${CMAKE_BINARY_DIR}/help/help.chm\""
 )
 target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
-                      shlwapi psapi gtest_main)
-add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine installer_packages)
+                      shlwapi psapi gtest_main ole32 oleaut32 uuid)
+# The distribution compiles the manual.
+add_dependencies(e2e_action_tests Uninstaller fake_uninstaller fake_editor_window SkinEngine
+                 installer_packages distribution)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine or install packages:
 # nothing may run beside it.

@@ -13,11 +13,13 @@ constexpr DWORD kPaintLimitMs = 5000;
 constexpr DWORD kPollMs = 50;
 
 // DrawText's format for a static of this style, as the program's labels use it.
+// The text exactly as written: an "&" is drawn, never taken for a mnemonic.
 UINT LabelFormat(LONG style) {
     UINT format = DT_LEFT;
     if (style & SS_CENTER) format = DT_CENTER;
     if (style & SS_RIGHT) format = DT_RIGHT;
-    return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK);
+    return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK) |
+           DT_NOPREFIX;
 }
 
 size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
@@ -120,12 +122,17 @@ RemoteListView ProgramScenario::DetailsList(HWND mainWindow) const {
     return RemoteListView(GetDlgItem(mainWindow, IDC_DETAILS_LIST), program.Handle());
 }
 
-void ProgramScenario::ExpectLabelShows(HWND label, const std::string& text, COLORREF colour) const {
+void ProgramScenario::ExpectLabelShows(HWND label, const std::string& text, COLORREF colour,
+                                       int visibleWidth) const {
     RECT area = {};
     ASSERT_TRUE(GetWindowRect(label, &area));
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    ASSERT_GT(width, 0);
+    const int height = area.bottom - area.top;
+    ASSERT_GT(area.right - area.left, 0);
     ASSERT_GT(height, 0) << "the label has no height, so nothing of it can be seen";
+    // Left-aligned text keeps its place when the width is cut.
+    if (visibleWidth > 0 && visibleWidth < area.right - area.left)
+        area.right = area.left + visibleWidth;
+    const int width = area.right - area.left;
     TextLook look;
     look.face = "Tahoma";
     look.points = 8;

@@ -74,14 +74,16 @@ void StartedProcesses::Listen() {
     }
 }
 
-ProgramProcess StartedProcesses::Start(const std::string& executable) {
+ProgramProcess StartedProcesses::Start(const std::string& executable,
+                                       const std::string& currentFolder) {
     if (!job_) return {};
     // Wine starts its desktop process (explorer.exe) for the first program
     // that needs a desktop and ends it a while after the last one has gone:
     // asked for by this process, it is never started inside the job.
     GetDesktopWindow();
     std::string commandLine = "\"" + executable + "\"";
-    const std::string folder = executable.substr(0, executable.find_last_of('\\'));
+    const std::string folder =
+        currentFolder.empty() ? executable.substr(0, executable.find_last_of('\\')) : currentFolder;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
@@ -127,8 +129,8 @@ HANDLE StartedProcesses::Process(size_t index) const {
     return index < processes_.size() ? processes_[index].get() : nullptr;
 }
 
-HWND WatchedScenario::StartWatchedProgram() {
-    program = started_.Start(Executable());
+HWND WatchedScenario::StartWatchedProgram(const std::string& currentFolder) {
+    program = started_.Start(Executable(), currentFolder);
     return program ? program.WaitForMainWindow() : nullptr;
 }
 

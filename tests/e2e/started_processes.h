@@ -23,9 +23,10 @@ public:
     StartedProcesses(const StartedProcesses&) = delete;
     StartedProcesses& operator=(const StartedProcesses&) = delete;
 
-    // Starts the executable in its own folder inside the job, as
-    // ProgramProcess::Start does outside one; an empty owner when it fails.
-    ProgramProcess Start(const std::string& executable);
+    // Starts the executable in its own folder (or in `currentFolder`) inside
+    // the job, as ProgramProcess::Start does outside one; an empty owner when
+    // it fails.
+    ProgramProcess Start(const std::string& executable, const std::string& currentFolder = {});
 
     // The image paths of every process started in the job so far, the
     // program first, in the order they were heard of; once every process the
@@ -55,8 +56,9 @@ std::string SystemProgram(const std::string& name);
 // started besides itself can be named.
 class WatchedScenario : public ActionScenario {
 protected:
-    // Starts the program inside the watch and waits for its main window.
-    HWND StartWatchedProgram();
+    // Starts the program inside the watch, in its own folder or in
+    // `currentFolder`, and waits for its main window.
+    HWND StartWatchedProgram(const std::string& currentFolder = {});
     // The programs started so far besides this one.
     std::vector<std::string> OtherPrograms() const;
     void ExpectNothingElseStarted() const;

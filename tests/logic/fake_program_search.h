@@ -18,6 +18,8 @@ struct FakeProgramSearch final : ProgramSearch {
     std::string mapTo;
     // Drive letters (upper case) that lead over the network.
     std::string remoteDrives;
+    // The code page's lead bytes; the system's when null.
+    LeadBytePredicate leadByte = nullptr;
     // Every path IsFile was asked about, in order.
     mutable std::vector<std::string> asked;
     // Every path IsRemote was asked about, in order.
@@ -30,6 +32,9 @@ struct FakeProgramSearch final : ProgramSearch {
         return text;
     }
     void AddFile(const std::string& file) { files_.insert(Folded(file)); }
+    void RemoveFile(const std::string& file) { files_.erase(Folded(file)); }
+    // Whether the file is there, without counting as a question.
+    bool Holds(const std::string& file) const { return files_.count(Folded(file)) != 0; }
 
     bool IsFile(const std::string& file) const override {
         asked.push_back(file);
@@ -56,6 +61,9 @@ struct FakeProgramSearch final : ProgramSearch {
         if (mapFrom.empty() || Folded(file.substr(0, mapFrom.size())) != Folded(mapFrom))
             return file;
         return mapTo + file.substr(mapFrom.size());
+    }
+    LeadBytePredicate LeadByte() const override {
+        return leadByte ? leadByte : ProgramSearch::LeadByte();
     }
 
 private:
