@@ -23,6 +23,7 @@ public:
     std::string MapPath(const std::string& path) const override { return search_.MapPath(path); }
     // Asks once per drive letter; a UNC path is remote without asking.
     bool IsRemote(const std::string& path) const override;
+    LeadBytePredicate LeadByte() const override { return search_.LeadByte(); }
 
 private:
     const ProgramSearch& search_;

@@ -20,6 +20,7 @@ public:
     }
     std::string MapPath(const std::string& path) const override { return search_.MapPath(path); }
     bool IsRemote(const std::string& path) const override { return search_.IsRemote(path); }
+    LeadBytePredicate LeadByte() const override { return search_.LeadByte(); }
 
 private:
     const ProgramSearch& search_;

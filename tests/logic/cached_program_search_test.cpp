@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/logic/fake_program_search.h"
+#include "tests/logic/shift_jis.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ TEST(CachedProgramSearch, AsksOncePerDriveWhetherItIsRemote) {
     };
     for (const auto& c : cases) EXPECT_EQ(cached.IsRemote(c.path), c.remote) << c.path;
     EXPECT_EQ(files.askedRemote, (std::vector<std::string>{"C:\\", "N:\\", "relative\\g.exe"}));
+}
+
+// The paths are read in the code page of the search it wraps: a PATH entry
+// ending in a double-byte character whose second byte is a backslash keeps it.
+TEST(CachedProgramSearch, ReadsPathsInTheCodePageOfTheSearchItWraps) {
+    const std::string table = "\x95\x5C";  // one character
+    FakeProgramSearch files;
+    files.leadByte = ShiftJisLeadByte;
+    files.path = "C:\\" + table;
+    files.AddFile("C:\\" + table + "\\dbcs.exe");
+    const CachedProgramSearch cached(files);
+    EXPECT_EQ(FindCommandProgram("dbcs /x", cached), "C:\\" + table + "\\dbcs.exe");
 }
 
 }  // namespace
