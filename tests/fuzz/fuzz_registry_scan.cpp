@@ -147,13 +147,13 @@ struct Location {
 struct Entry {
     UninstallSource source;
     KeyName keyName;
-    std::string keyPath;
     std::map<std::string, std::string> values;
     std::set<std::string> expandable;
+    std::set<std::string> cut;
 
     bool operator==(const Entry& other) const {
-        return source == other.source && keyName == other.keyName && keyPath == other.keyPath &&
-               values == other.values && expandable == other.expandable;
+        return source == other.source && keyName == other.keyName && values == other.values &&
+               expandable == other.expandable && cut == other.cut;
     }
 };
 
@@ -169,9 +169,15 @@ std::vector<Entry> Scan(MemoryKeyStore& store, const std::vector<UninstallSource
     };
     observer.onEntry = [&](UninstallEntry&& entry, std::size_t done) {
         Require(totals == 1 && done == entries.size() + 1 && done <= total);
-        for (const std::string& name : entry.expandableValues) Require(entry.values.count(name));
-        entries.push_back({entry.source, entry.keyName, entry.keyPath, std::move(entry.values),
-                           std::move(entry.expandableValues)});
+        Entry seen{entry.source, entry.keyName, {}, {}, {}};
+        for (const RegistrationValues::Value value : entry.values) {
+            // Each name once, in byte order.
+            Require(seen.values.empty() || seen.values.rbegin()->first < value.name);
+            seen.values.emplace(value.name, value.text);
+            if (value.expandable) seen.expandable.emplace(value.name);
+            if (value.cut) seen.cut.emplace(value.name);
+        }
+        entries.push_back(std::move(seen));
     };
     ReadRegistrations(store, sources, observer, readers);
     Require(totals == 1 && entries.size() == total);
@@ -296,15 +302,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!store.Exists(at.root, at.view, kBranch)) continue;
         for (const KeyName& name : store.SubkeyNames(at.root, at.view, kBranch)) {
             if (!Addressable(name)) continue;
-            Entry entry{
-                source, name, std::string(kUninstallBranch) + "\\" + AnsiFromUtf16(name), {}, {}};
+            Entry entry{source, name, {}, {}, {}};
             KeyId key = id(at, kBranch + u"\\" + name);
             const auto link = model.links.find(key);
             if (link != model.links.end()) key = link->second;
             for (const ModelValue& value : model.values[key]) {
                 if (value.type != kRegSz && value.type != kRegExpandSz) continue;
-                entry.values[value.name] = value.data.substr(0, value.data.find('\0'));
+                const std::string text = value.data.substr(0, value.data.find('\0'));
+                entry.values[value.name] = text.substr(0, RegistrationValues::kLongestHeldText);
                 if (value.type == kRegExpandSz) entry.expandable.insert(value.name);
+                if (text.size() > RegistrationValues::kLongestHeldText)
+                    entry.cut.insert(value.name);
             }
             expected.push_back(std::move(entry));
         }
