@@ -165,7 +165,15 @@ TEST_P(ViewSettingsLink, NothingIsWrittenThroughIt) {
     ASSERT_TRUE(Close(mainWindow));
 
     EXPECT_EQ(ReadWholeFile(target), targetText) << "written through the link";
-    EXPECT_EQ(ReadWholeFile(settings), ViewSettingsText(c.saved ? "1" : "0"));
+    const std::string written = ReadWholeFile(settings);
+    if (c.saved) {
+        // The view as it was changed; the newer settings follow at the root's end.
+        const std::string view = ViewSettingsText("1");
+        const std::string kept = view.substr(0, view.find("</Config>"));
+        EXPECT_EQ(written.substr(0, kept.size()), kept) << written;
+    } else {
+        EXPECT_EQ(written, ViewSettingsText("0"));
+    }
     // Still the link, leading where it led.
     EXPECT_EQ(ReadWholeFile(ProgramFile(c.link)), targetText);
     // No temporary file left beside the program.
