@@ -7,8 +7,6 @@
 add_executable(fake_uninstaller fake_uninstaller.cpp)
 target_link_libraries(fake_uninstaller PRIVATE shlwapi advapi32 user32)
 
-string(REPLACE "/" "\\\\" package_dir "Z:${CMAKE_SOURCE_DIR}/package")
-
 add_executable(e2e_action_tests
   action_driver.cpp
   action_scenario.cpp
@@ -27,11 +25,11 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
-  "PACKAGE_DIR=\"${package_dir}\""
+  "LANGUAGE_FILES_DIR=\"${language_files_dir}\""
 )
 target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
                       shlwapi psapi gtest_main)
-add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine)
+add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine language_files)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.
 wine_discover_tests(e2e_action_tests PROPERTIES RUN_SERIAL TRUE)
@@ -52,11 +50,11 @@ target_compile_definitions(e2e_source_tests PRIVATE
   "SCREENSHOT_DIR=\"${screenshot_dir}\""
   "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
-  "PACKAGE_DIR=\"${package_dir}\""
+  "LANGUAGE_FILES_DIR=\"${language_files_dir}\""
 )
 target_link_libraries(e2e_source_tests PRIVATE e2e_driver framework uninstall_registrations
                       gtest_main)
-add_dependencies(e2e_source_tests Uninstaller fake_uninstaller)
+add_dependencies(e2e_source_tests Uninstaller fake_uninstaller language_files)
 # Each scenario empties every Uninstall branch and holds the program's
 # single-instance lock: nothing may run beside it.
 wine_discover_tests(e2e_source_tests PROPERTIES RUN_SERIAL TRUE)

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr char kProgramName[] = "Uninstaller";
+constexpr char kLanguageSection[] = "String";
+constexpr size_t kTextSize = 4096;
 constexpr DWORD kPaintLimitMs = 5000;
 constexpr DWORD kPollMs = 50;
 
@@ -20,6 +22,16 @@ UINT LabelFormat(LONG style) {
     return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK);
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ShippedName(const std::string& language) {
+    return std::string(kProgramName) + "." + language + ".lng";
+}
+
 size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
     if (a.pixels.size() != b.pixels.size()) return a.pixels.size() + b.pixels.size();
     size_t count = 0;
@@ -28,6 +40,17 @@ size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
 }
 
 }  // namespace
+
+std::string ShippedLanguageFile(const std::string& language) {
+    return WindowsPath(LANGUAGE_FILES_DIR) + "\\" + ShippedName(language);
+}
+
+std::string ShippedText(const std::string& language, const std::string& key) {
+    char text[kTextSize] = {};
+    GetPrivateProfileStringA(kLanguageSection, key.c_str(), "", text, sizeof text,
+                             ShippedLanguageFile(language).c_str());
+    return ReplaceAll(ReplaceAll(text, "\\r", "\r"), "\\n", "\n");
+}
 
 ResourceCopy::ResourceCopy(const std::string& file) {
     char folder[MAX_PATH] = {};
@@ -67,6 +90,13 @@ std::string ProgramScenario::Executable() const {
 
 void ProgramScenario::WriteLanguageFile(const std::string& stringSection) const {
     folder_->Write(std::string(kProgramName) + ".lng", "[String]\r\n" + stringSection);
+}
+
+void ProgramScenario::CopyShippedLanguageFile(const std::string& language,
+                                              const std::string& name) const {
+    const std::string target = folder_->File(name.empty() ? ShippedName(language) : name);
+    ASSERT_TRUE(CopyFileA(ShippedLanguageFile(language).c_str(), target.c_str(), FALSE))
+        << ShippedLanguageFile(language);
 }
 
 HWND ProgramScenario::StartProgram() {
