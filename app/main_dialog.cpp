@@ -75,6 +75,8 @@ const ResizeMapEntry MainDialog::kResizeMap[] = {
     {IDC_DETAILS_CAPTION, kSizeX | kMoveY},
     {IDC_DETAILS_ICON, kMoveY},
     {IDC_DETAILS_LIST, kSizeX | kMoveY},
+    {IDC_DETAILS_PICTURE, kMoveX | kMoveY},
+    {IDC_FOOTER_PICTURE, kMoveY},
     kResizeMapEnd,
 };
 
@@ -102,6 +104,8 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     CenterWindow(window);
     SetWindowIcons();
     LanguageTable::Instance().TranslateWindow(window);
+    // The pictures size themselves to the scale's before their places count.
+    SetPictures();
     // The template's size is the smallest the window can be made.
     layout_.Record(window, kResizeMap, true);
 
@@ -110,7 +114,6 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     SetWindowTextA(window, (GetProductName(module) + " " + version).c_str());
 
     SetUpBanner();
-    SetPictures();
     hintLabel_.Attach(GetDlgItem(window, IDC_HINT_LABEL));
     hintLabel_.textColor = kHintColour;
     captionLabel_.Attach(GetDlgItem(window, IDC_DETAILS_CAPTION));
@@ -176,6 +179,7 @@ void MainDialog::SetPictures() {
                                 reinterpret_cast<LPARAM>(bitmap.get()))));
         if (previous.get() == picture.shown.get()) previous.release();
         picture.shown = std::move(bitmap);
+        layout_.TakeSize(picture.control);
     }
 }
 

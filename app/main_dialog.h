@@ -40,8 +40,9 @@ public:
 
     // Where each control goes when the window changes size: the program list
     // grows with it, the search box keeps to its right edge, the buttons and
-    // the details area keep to its bottom (and right) edge, the banner
-    // stretches across.
+    // the details area (with its picture) keep to its bottom (and right)
+    // edge, the banner stretches across, the footer's picture keeps to the
+    // bottom.
     static const ResizeMapEntry kResizeMap[];
 
 private:

@@ -87,6 +87,17 @@ void DialogLayout::Rescale(int from, int to) {
     for (Control& control : controls_) control.rect = ScaleLayoutRect(control.rect, from, to);
 }
 
+void DialogLayout::TakeSize(int controlId) {
+    for (Control& control : controls_) {
+        LayoutRect current = {};
+        if (control.id != controlId ||
+            !ControlRect(dialog_, GetDlgItem(dialog_, controlId), current))
+            continue;
+        control.rect.right = control.rect.left + (current.right - current.left);
+        control.rect.bottom = control.rect.top + (current.bottom - current.top);
+    }
+}
+
 void ScaleDialogControls(HWND dialog, int from, int to, HFONT font) {
     // Every place is taken before any window moves: moving a parent moves
     // (and may lay out) its children.

@@ -23,6 +23,9 @@ public:
     // The screen's scale changed from `from` to `to` dots per inch: what was
     // recorded becomes what it is at the new scale.
     void Rescale(int from, int to);
+    // The control sized itself (a picture to its picture's size): the size
+    // it has now is the one it keeps, where it was recorded.
+    void TakeSize(int controlId);
 
 private:
     struct Control {

@@ -1,5 +1,7 @@
 #include "controls/painting.h"
 
+#include <algorithm>
+
 #include "controls/layout_math.h"
 #include "framework/dpi.h"
 
@@ -93,12 +95,15 @@ void DrawBitmapFilling(HDC dc, HBITMAP bitmap, int width, int height) {
     UniqueMemoryDc source(CreateCompatibleDC(dc));
     if (!source || size.cx <= 0 || size.cy <= 0) return;
     const HGDIOBJ previous = SelectObject(source.get(), bitmap);
-    BitBlt(dc, 0, 0, size.cx, size.cy, source.get(), 0, 0, SRCCOPY);
+    // What of the picture lies inside the area.
+    const int shownWidth = std::min<int>(width, size.cx);
+    const int shownHeight = std::min<int>(height, size.cy);
+    BitBlt(dc, 0, 0, shownWidth, shownHeight, source.get(), 0, 0, SRCCOPY);
     // Stretching one column or row repeats it exactly, whatever the mode.
     SetStretchBltMode(dc, COLORONCOLOR);
     if (width > size.cx)
-        StretchBlt(dc, size.cx, 0, width - size.cx, size.cy, source.get(), size.cx - 1, 0, 1,
-                   size.cy, SRCCOPY);
+        StretchBlt(dc, size.cx, 0, width - size.cx, shownHeight, source.get(), size.cx - 1, 0, 1,
+                   shownHeight, SRCCOPY);
     if (height > size.cy)
         StretchBlt(dc, 0, size.cy, width, height - size.cy, dc, 0, size.cy - 1, width, 1, SRCCOPY);
     SelectObject(source.get(), previous);
