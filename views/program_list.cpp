@@ -130,14 +130,29 @@ void ProgramList::CreateImageLists() {
 
 void ProgramList::SetDpi(int dpi) {
     if (dpi == dpi_ || dpi <= 0) return;
-    for (int column = 0; column < kColumnCount; ++column) {
-        const int width = static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, column, 0));
-        if (width > 0) SendMessageA(list_, LVM_SETCOLUMNWIDTH, column, MulDiv(width, dpi, dpi_));
-        if (column < static_cast<int>(columnWidths_.size()))
-            columnWidths_[column] = MulDiv(columnWidths_[column], dpi, dpi_);
-    }
+    const int from = dpi_;
+    // The list view's one column, as the list measured it at the old scale.
+    const int listWidth =
+        ViewModeOf(list_) == ListViewMode::kList
+            ? static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, 0, 0))
+            : 0;
     dpi_ = dpi;
+    // The new icon sizes first: the list measures its items with them.
     CreateImageLists();
+    // The Details view's columns, through the header, which holds them in
+    // every view.
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+    for (int column = 0; column < kColumnCount; ++column) {
+        HDITEMA item = {};
+        item.mask = HDI_WIDTH;
+        if (SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) {
+            item.cxy = MulDiv(item.cxy, dpi, from);
+            SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+        }
+        if (column < static_cast<int>(columnWidths_.size()))
+            columnWidths_[column] = MulDiv(columnWidths_[column], dpi, from);
+    }
+    if (listWidth > 0) SendMessageA(list_, LVM_SETCOLUMNWIDTH, 0, MulDiv(listWidth, dpi, from));
     // The items ask for their images again as they are drawn.
     InvalidateRect(list_, nullptr, TRUE);
 }

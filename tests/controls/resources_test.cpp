@@ -267,7 +267,7 @@ TEST(MainDialogTemplate, ShownItPaintsItsPicturesAndIsSavedAsAScreenshot) {
     dialog.Show();
     // The footer picture as it is on the screen is the bitmap resource.
     const Pixels footer = BitmapResourcePixels(IDB_PICTURE_FOOTER);
-    const RECT place = dialog.DialogUnits(13, 275, 0, 0);
+    const RECT place = dialog.DialogUnits(13, 274, 0, 0);
     const Pixels shown = Pixels::OfWindow(
         dialog.Handle(),
         {place.left, place.top, place.left + footer.Width(), place.top + footer.Height()});

@@ -1,5 +1,6 @@
 # Scenarios of the entry actions (uninstall, remove, registry editor), the
-# program list's context menu, the view and skin settings and the help menu.
+# program list's context menu, the view and skin settings, the help menu, and
+# the window at each screen scale.
 # Included at the end of this folder's CMakeLists.txt, where the program's
 # target and the folder variables exist.
 
@@ -14,6 +15,7 @@ add_executable(e2e_action_tests
   finding_e2e_test.cpp
   menu_e2e_test.cpp
   safety_e2e_test.cpp
+  scale_e2e_test.cpp
   settings_e2e_test.cpp
   scenario.cpp
   started_processes.cpp
@@ -27,8 +29,8 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
   "LANGUAGE_FILES_DIR=\"${language_files_dir}\""
 )
-target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
-                      shlwapi psapi gtest_main)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework settings text_fit
+                      uninstall_registrations shlwapi psapi gtest_main)
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller SkinEngine language_files)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine: nothing may run beside it.

@@ -151,7 +151,11 @@ void ProgramScenario::SaveScenarioScreenshot() {
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
         if (c == '/') c = '_';
+    SaveNamedScreenshot(name + ".png");
+}
+
+void ProgramScenario::SaveNamedScreenshot(const std::string& name) const {
     const std::string folder = WindowsPath(SCREENSHOT_DIR);
     CreateDirectoryA(folder.c_str(), nullptr);
-    EXPECT_TRUE(SaveScreenshot(folder + "\\" + name + ".png")) << name;
+    EXPECT_TRUE(SaveScreenshot(folder + "\\" + name)) << name;
 }

@@ -74,6 +74,8 @@ protected:
 
     // Saves build/win32/screenshots/<suite>.<test>.png; once per scenario.
     void SaveScenarioScreenshot();
+    // Saves the whole screen as build/win32/screenshots/<name>.
+    void SaveNamedScreenshot(const std::string& name) const;
 
     ProgramProcess program;
 
