@@ -73,7 +73,8 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
 wine reg delete "$branch" /f >/dev/null 2>&1 || true
 wine regedit /s "Z:${root//\//\\}\\scripts\\demo_registrations.reg"
 echo "Demo prefix: $prefix ($(grep -c '^\[' scripts/demo_registrations.reg) registrations imported)"
-echo "Screen scale: $dpi DPI; language: ${locale:-the prefix's own} (files: $(cd dist && echo Uninstaller*.lng))"
+shown_locale=${locale:-"the prefix's"}
+echo "Screen scale: $dpi DPI; locale: $shown_locale (files: $(cd dist && echo Uninstaller*.lng))"
 # Wine takes the interface language from the locale of the program it starts,
 # and only then: the locale goes to the program alone.
 run_program() {
