@@ -132,10 +132,9 @@ void ProgramList::SetDpi(int dpi) {
     if (dpi == dpi_ || dpi <= 0) return;
     const int from = dpi_;
     // The list view's one column, as the list measured it at the old scale.
-    const int listWidth =
-        ViewModeOf(list_) == ListViewMode::kList
-            ? static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, 0, 0))
-            : 0;
+    const int listWidth = ViewModeOf(list_) == ListViewMode::kList
+                              ? static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, 0, 0))
+                              : 0;
     dpi_ = dpi;
     // The new icon sizes first: the list measures its items with them.
     CreateImageLists();
