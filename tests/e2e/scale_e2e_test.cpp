@@ -28,7 +28,6 @@ constexpr int kIconGap = 3;
 constexpr LONG kCaptionWeight = 900;
 constexpr COLORREF kFrame = RGB(0, 0, 255);
 constexpr COLORREF kInside = RGB(255, 0, 0);
-constexpr int kWider = 100;
 // What a list keeps beside a label's text: a label the list sized itself is
 // its text's width and this (measured).
 constexpr int kLabelPadding = 12;
@@ -430,7 +429,7 @@ protected:
 };
 
 // Texts, banner, pictures and the list's small icons at the scale; then the
-// banner across a wider window.
+// banner across the maximised window.
 TEST_P(AtScreenScale, TextsWholeBannerAcrossPicturesAndIconsAtTheirSizes) {
     const ScaleCase& c = GetParam();
     SetCursorPos(0, 0);
@@ -442,13 +441,12 @@ TEST_P(AtScreenScale, TextsWholeBannerAcrossPicturesAndIconsAtTheirSizes) {
     if (std::string(c.language) == "en")
         SaveNamedScreenshot("main-window-" + std::to_string(c.dpi) + "dpi.png");
 
-    // Wider, at the screen's left edge, where the screen still shows it all.
-    RECT window = {};
-    GetWindowRect(mainWindow, &window);
-    SetWindowPos(mainWindow, nullptr, 0, 0, window.right - window.left + kWider,
-                 window.bottom - window.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Maximised by the program itself: a size given from this process would
+    // be converted between the two processes' scales by Wine.
+    SendMessageA(mainWindow, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     ASSERT_TRUE(Responds(mainWindow));
-    EXPECT_EQ(Settled([&] { return BannerFault(mainWindow, c.dpi); }), "") << "after widening";
+    ASSERT_TRUE(IsZoomed(mainWindow));
+    EXPECT_EQ(Settled([&] { return BannerFault(mainWindow, c.dpi); }), "") << "maximised";
 }
 
 // The large icons of the icon view and the selected program's icon in the
