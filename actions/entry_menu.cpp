@@ -39,7 +39,8 @@ UINT Checked(bool checked) { return checked ? MF_CHECKED : MF_UNCHECKED; }
 POINT KeyboardMenuPoint(const ProgramList& list) {
     POINT at = {};
     const int item = SelectedItem(list.Window());
-    RECT bounds = {LVIR_BOUNDS};
+    RECT bounds = {};
+    bounds.left = LVIR_BOUNDS;  // what LVM_GETITEMRECT is to measure
     RECT client = {};
     GetClientRect(list.Window(), &client);
     if (item >= 0 &&

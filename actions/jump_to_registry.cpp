@@ -11,5 +11,5 @@ void JumpToRegistry(const ProgramList& list) {
     const std::string path =
         EditorKeyPath(entry->source, RunningUnderWow64(), AnsiFromUtf16(entry->keyName));
     const InputBlock block(list.MainWindow());
-    OpenRegistryEditorAt(path, "");
+    OpenRegistryEditorAt(path);
 }

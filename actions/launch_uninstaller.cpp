@@ -29,6 +29,11 @@ void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
     const ProgramSearch& search =
         entry.source.view == RegistryView::k64 ? NativeProgramSearch() : SystemProgramSearch();
     const UninstallCommand command = CommandToRun(entry, search);
+    if (command.ambiguous) {
+        // Nothing ran and nothing changed: no rescan.
+        ShowNotice(mainWindow, GetText("_UninstallAmbiguous") + "\r\n\r\n" + command.commandLine);
+        return;
+    }
 
     const InputBlock block(mainWindow);
     ShowWindow(mainWindow, SW_MINIMIZE);
@@ -41,8 +46,9 @@ void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs) {
         WaitPumpingMessages(process.get());
     } else {
         ShowWindow(mainWindow, SW_RESTORE);
-        ShowNotice(mainWindow,
-                   GetText("_UninstallFailed") + "\r\n\r\n" + ValueOf(entry, "UninstallString"));
+        // The command that was to run, not the one stored: they differ for a
+        // product of Windows Installer and for an expanded command.
+        ShowNotice(mainWindow, GetText("_UninstallFailed") + "\r\n\r\n" + command.commandLine);
     }
     ScanInventory(list);
     ShowWindow(mainWindow, SW_RESTORE);

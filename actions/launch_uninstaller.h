@@ -9,5 +9,7 @@
 // window minimised and taking no input, rescans, and restores the window.
 // The command's program is found as the platform finds it, but never in this
 // program's folder or the current directory; a command that cannot be
-// started is reported, and the rescan still runs.
+// started is reported, and the rescan still runs. An unquoted command that
+// more than one of its texts could start is not started by guess: the user
+// is told, and nothing else happens.
 void LaunchUninstaller(ProgramList& list, UninstallJobs& jobs);

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "framework/message_wait.h"
@@ -22,8 +25,13 @@ constexpr int kClassNameSize = 255;
 // The editor's incremental search ignores characters whose key data is 0; a
 // user's typing carries a repeat count of 1.
 constexpr LPARAM kTypedKeyData = 1;
-// A hung editor must not hang this program too.
-constexpr UINT kAnswerLimitMs = 5000;
+// How long one keystroke may take the editor to answer. One that does not
+// answer in time ends the jump: the editor hangs, and the rest of the key
+// path would only wait for it too.
+constexpr UINT kAnswerLimitMs = 2000;
+// The whole jump, searches, pauses and answers together, gives up after
+// this long.
+constexpr DWORD kJumpLimitMs = 30000;
 
 class WaitCursor {
 public:
@@ -36,6 +44,89 @@ private:
     HCURSOR previous_;
 };
 
+// A point in time the jump must not pass.
+class Deadline {
+public:
+    explicit Deadline(DWORD milliseconds) : start_(GetTickCount()), limit_(milliseconds) {}
+    bool Passed() const { return GetTickCount() - start_ >= limit_; }
+
+private:
+    DWORD start_;
+    DWORD limit_;
+};
+
+ULONGLONG CreationTime(HANDLE process) {
+    FILETIME created = {}, exited = {}, kernel = {}, user = {};
+    if (!process || !GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (ULONGLONG{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
+// The processes whose windows may be the editor this program started: the
+// started one, and those it started itself since (on a 64-bit Windows the
+// 32-bit editor hands over to the 64-bit one and waits for it). A process id
+// may have been used before: a child counts only when it was created after
+// the started process.
+class EditorProcesses {
+public:
+    EditorProcesses(DWORD startedId, HANDLE started)
+        : startedId_(startedId), startedAt_(CreationTime(started)) {}
+
+    // Looks at the running processes afresh.
+    void Refresh() {
+        ids_ = {startedId_};
+        const UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE || startedAt_ == 0) return;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32First(snapshot.get(), &entry); more;
+             more = Process32Next(snapshot.get(), &entry)) {
+            if (entry.th32ParentProcessID != startedId_ || entry.th32ProcessID == startedId_)
+                continue;
+            const UniqueKernelHandle child(
+                OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, entry.th32ProcessID));
+            if (CreationTime(child.get()) >= startedAt_) ids_.push_back(entry.th32ProcessID);
+        }
+    }
+
+    bool Owns(HWND window) const {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        return std::find(ids_.begin(), ids_.end(), owner) != ids_.end();
+    }
+
+private:
+    DWORD startedId_;
+    ULONGLONG startedAt_;
+    std::vector<DWORD> ids_;
+};
+
+bool HasClass(HWND window, const char* className) {
+    char name[kClassNameSize] = {};
+    GetClassNameA(window, name, kClassNameSize);
+    return lstrcmpiA(name, className) == 0;
+}
+
+struct EditorSearch {
+    const char* className;
+    const EditorProcesses& processes;
+    HWND found = nullptr;
+};
+
+// Another program's window of the editor's class is never the editor: it
+// would be handed the key path, and one that hangs would hold this program.
+BOOL CALLBACK MatchEditor(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<EditorSearch*>(parameter);
+    if (!HasClass(window, search.className) || !search.processes.Owns(window)) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+HWND FindEditorWindow(const char* className, const EditorProcesses& processes) {
+    EditorSearch search{className, processes};
+    EnumWindows(MatchEditor, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 struct ClassSearch {
     const char* className;
     HWND found = nullptr;
@@ -43,17 +134,9 @@ struct ClassSearch {
 
 BOOL CALLBACK MatchClass(HWND window, LPARAM parameter) {
     auto& search = *reinterpret_cast<ClassSearch*>(parameter);
-    char name[kClassNameSize] = {};
-    GetClassNameA(window, name, kClassNameSize);
-    if (lstrcmpiA(name, search.className) != 0) return TRUE;
+    if (!HasClass(window, search.className)) return TRUE;
     search.found = window;
     return FALSE;
-}
-
-HWND FindTopLevel(const char* className) {
-    ClassSearch search{className};
-    EnumWindows(MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 HWND FindDescendant(HWND parent, const char* className) {
@@ -62,19 +145,29 @@ HWND FindDescendant(HWND parent, const char* className) {
     return search.found;
 }
 
-void Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Sends a keystroke or focus change to the editor; false when it does not
+// answer in time (it hangs) or the jump's time is up.
+bool Send(const Deadline& deadline, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kAnswerLimitMs, &answer);
+    return !deadline.Passed() &&
+           SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                               kAnswerLimitMs, &answer) != 0;
 }
 
-void Type(HWND window, const std::string& text) {
+bool Type(const Deadline& deadline, HWND window, const std::string& text) {
     for (const char c : ToUpperAnsi(text))
-        Send(window, WM_CHAR, static_cast<unsigned char>(c), kTypedKeyData);
+        if (!Send(deadline, window, WM_CHAR, static_cast<unsigned char>(c), kTypedKeyData))
+            return false;
+    return true;
 }
 
-void PressKey(HWND window, WPARAM key) { Send(window, WM_KEYDOWN, key, 0); }
+bool PressKey(const Deadline& deadline, HWND window, WPARAM key) {
+    return Send(deadline, window, WM_KEYDOWN, key, 0);
+}
 
-void Focus(HWND window) { Send(window, WM_SETFOCUS, 0, 0); }
+bool Focus(const Deadline& deadline, HWND window) {
+    return Send(deadline, window, WM_SETFOCUS, 0, 0);
+}
 
 // The editor by full path from the shared Windows folder: a bare name would be
 // looked for beside this program first.
@@ -86,21 +179,26 @@ std::string EditorPath(const char* fileName) {
 
 }  // namespace
 
-bool OpenRegistryEditorAt(const std::string& registryPath, const std::string& valueName,
-                          const EditorProgram& editor) {
+bool OpenRegistryEditorAt(const std::string& registryPath, const EditorProgram& editor) {
     WaitCursor waitCursor;
+    const Deadline deadline(kJumpLimitMs);
 
     const std::string program = EditorPath(editor.fileName);
-    // The editor lives on by itself: its handles go at once.
-    if (!StartProgram(program, "\"" + program + "\"")) return false;
+    // The editor lives on by itself: its handles go when the jump ends.
+    const StartedProcess started = StartProgram(program, "\"" + program + "\"");
+    if (!started) return false;
 
+    EditorProcesses processes(started.id, started.process.get());
     HWND editorWindow = nullptr;
-    for (int attempt = 0; attempt < kSearchAttempts && !editorWindow; ++attempt) {
-        editorWindow = FindTopLevel(editor.windowClass);
+    for (int attempt = 0; attempt < kSearchAttempts && !editorWindow && !deadline.Passed();
+         ++attempt) {
+        processes.Refresh();
+        editorWindow = FindEditorWindow(editor.windowClass, processes);
         PausePumpingMessages(kSearchPause);
     }
     if (!editorWindow) return false;
-    SetWindowPos(editorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Asynchronous: the editor's thread carries it out when it can.
+    SetWindowPos(editorWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS);
 
     HWND tree = FindDescendant(editorWindow, "SysTreeView32");
     HWND values = FindDescendant(editorWindow, "SysListView32");
@@ -108,22 +206,20 @@ bool OpenRegistryEditorAt(const std::string& registryPath, const std::string& va
 
     // Home selects the tree's single top item; each Right opens the item just
     // selected, and typing selects the child whose name begins so.
-    Focus(tree);
+    if (!Focus(deadline, tree)) return false;
     PausePumpingMessages(kFocusPause);
-    PressKey(tree, VK_HOME);
+    if (!PressKey(deadline, tree, VK_HOME)) return false;
     PausePumpingMessages(kHomePause);
     std::vector<std::string> keyNames;
     SplitString(registryPath, {"\\"}, true, keyNames);
     for (const std::string& name : keyNames) {
-        PressKey(tree, VK_RIGHT);
+        if (!PressKey(deadline, tree, VK_RIGHT)) return false;
         PausePumpingMessages(kExpandPause);
-        Type(tree, name);
+        if (!Type(deadline, tree, name)) return false;
     }
 
     PausePumpingMessages(kBeforeValuesPause);
-    Focus(values);
+    if (!Focus(deadline, values)) return false;
     PausePumpingMessages(kFocusPause);
-    PressKey(values, VK_HOME);
-    Type(values, valueName);
-    return true;
+    return PressKey(deadline, values, VK_HOME);
 }

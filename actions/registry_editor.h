@@ -14,9 +14,13 @@ struct EditorProgram {
 constexpr EditorProgram kRegistryEditor = {"regedit.exe", "regedit_regedit"};
 
 // Starts the editor, finds its window and drives its key tree to the key
-// (a root name and a subkey path) and its value list to the value. The
-// calling thread's messages keep moving through the pauses. True when the
-// whole key sequence was sent; false when the editor or one of its windows
-// was not found.
-bool OpenRegistryEditorAt(const std::string& registryPath, const std::string& valueName,
+// (a root name and a subkey path), then puts the focus on the key's first
+// value. Only a window of the editor this call started (or of the editor it
+// handed over to) is driven, never another program's window of the same
+// class. The calling thread's messages keep moving through the pauses; every
+// keystroke waits a bounded time for the editor's answer, and the whole jump
+// gives up after a bounded time. True when the whole key sequence was sent; false when
+// the editor or one of its windows was not found, or the editor stopped
+// answering.
+bool OpenRegistryEditorAt(const std::string& registryPath,
                           const EditorProgram& editor = kRegistryEditor);

@@ -1,6 +1,7 @@
 #include "actions/uninstall_jobs.h"
 
 #include "framework/process_start.h"
+#include "framework/ui_task.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ bool SetUpJob(HANDLE job, HANDLE port, ULONG_PTR number) {
 
 }  // namespace
 
-UninstallJobs::UninstallJobs(HWND window)
-    : window_(window), port_(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)) {}
+UninstallJobs::UninstallJobs(HWND window, std::function<void()> handedOverJobEnded)
+    : window_(window),
+      handedOverJobEnded_(std::move(handedOverJobEnded)),
+      port_(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1)) {}
 
 UninstallJobs::~UninstallJobs() {
     if (port_ && watcher_.Running())
@@ -78,7 +81,7 @@ void UninstallJobs::Track(DWORD message, ULONG_PTR jobNumber, DWORD processId) {
             if (processId == job.startedProcess) job.handedOver = job.running > 0;
             break;
         case JOB_OBJECT_MSG_ACTIVE_PROCESS_ZERO:
-            if (job.handedOver) PostMessageA(window_, kJobEndedMessage, jobNumber, 0);
+            if (job.handedOver && handedOverJobEnded_) PostUiTask(window_, handedOverJobEnded_);
             jobs_.erase(found);
             break;
         default: break;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,16 +15,12 @@
 #include "framework/unique_handle.h"
 #include "framework/worker_thread.h"
 
-// Posted to the uninstallers' window when every process of a job whose
-// started process handed over has ended; the first parameter is the job's
-// number.
-constexpr UINT kJobEndedMessage = WM_APP + 2;
-
 class UninstallJobs {
 public:
-    // kJobEndedMessage goes to `window` when a job's started process has
-    // ended before others of its job, and the last of those has now ended.
-    explicit UninstallJobs(HWND window);
+    // `handedOverJobEnded` runs on the thread of `window` (a task of its
+    // queue) when a job's started process has ended before others of its
+    // job, and the last of those has now ended.
+    UninstallJobs(HWND window, std::function<void()> handedOverJobEnded);
     ~UninstallJobs();
     UninstallJobs(const UninstallJobs&) = delete;
     UninstallJobs& operator=(const UninstallJobs&) = delete;
@@ -48,6 +45,7 @@ private:
     void Track(DWORD message, ULONG_PTR jobNumber, DWORD processId);
 
     HWND window_;
+    std::function<void()> handedOverJobEnded_;
     UniqueKernelHandle port_;
     std::mutex mutex_;
     std::map<ULONG_PTR, Job> jobs_;

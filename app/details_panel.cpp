@@ -7,7 +7,9 @@
 
 #include "framework/dialog.h"
 #include "framework/dpi.h"
+#include "inventory/program_search.h"
 #include "inventory/registration_reader.h"
+#include "inventory/uninstall_command.h"
 #include "registry/key_reading.h"
 #include "registry/system_key_store.h"
 #include "resources/resource_ids.h"
@@ -34,6 +36,17 @@ void SetItemText(HWND list, int item, int column, const std::string& text) {
     cell.iSubItem = column;
     cell.pszText = copy.data();
     SendMessageA(list, LVM_SETITEMTEXTA, item, reinterpret_cast<LPARAM>(&cell));
+}
+
+void AddRow(HWND list, const std::string& name, const std::string& value) {
+    std::string text = name;
+    LVITEMA row = {};
+    row.mask = LVIF_TEXT;
+    row.iItem = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    row.pszText = text.data();
+    const int inserted =
+        static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
+    SetItemText(list, inserted, 1, value);
 }
 
 }  // namespace
@@ -90,16 +103,14 @@ void DetailsPanel::Show(const UninstallEntry& entry, HICON icon) {
     if (entry.values.AnyCut())
         whole = ReadRegistration(SystemKeyStore(), entry.source, entry.keyName, kLargestReadValue);
     SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
-    for (const RegistrationValues::Value value : whole ? whole->values : entry.values) {
-        std::string text(value.name);
-        LVITEMA row = {};
-        row.mask = LVIF_TEXT;
-        row.iItem = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-        row.pszText = text.data();
-        const int inserted = static_cast<int>(
-            SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)));
-        SetItemText(list_, inserted, 1, std::string(value.text));
-    }
+    const UninstallEntry& shown = whole ? *whole : entry;
+    for (const RegistrationValues::Value value : shown.values)
+        AddRow(list_, std::string(value.name), std::string(value.text));
+    // The values stay as stored; when Uninstall runs another command (a
+    // product of Windows Installer, an expanded command), a last row says which.
+    const std::string runs = UninstallCommandLine(shown, SystemProgramSearch());
+    if (runs != ValueOf(shown, "UninstallString"))
+        AddRow(list_, GetText("_PropUninstallRuns"), runs);
 
     const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
     const int columns = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));

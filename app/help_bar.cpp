@@ -1,20 +1,49 @@
 #include "app/help_bar.h"
 
-#include <shellapi.h>
-
 #include "controls/painting.h"
+#include "framework/desktop_shell.h"
 #include "framework/dpi.h"
+#include "framework/existing_file.h"
+#include "framework/process_start.h"
+#include "framework/system_folders.h"
 #include "framework/unique_handle.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "settings/module_paths.h"
 #include "settings/path_macros.h"
+#include "views/notices.h"
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The banner picture's column left of its disc: a wider banner stretches it,
+// and the disc stays under the help button at the right edge.
+constexpr int kBannerSeamColumn = 600;
 
 enum HelpMenuCommand : UINT { kOnlineManual = 1, kHomePage = 2, kOnlineSupport = 3 };
+
+constexpr char kManualFile[] = "help.chm";
+constexpr char kHelpViewer[] = "hh.exe";
+
+// The manual in the system's help viewer, both by full path: the viewer from
+// the shared Windows folder, and never whatever program the user's or the
+// machine's associations name for a .chm file, which this elevated program
+// would start with its own rights. Nothing happens without the manual.
+void OpenManual() {
+    const std::string manual = ModuleFolder() + "\\" + kManualFile;
+    const std::string windows = SharedWindowsFolder();
+    if (windows.empty() || !IsExistingFile(manual)) return;
+    const std::string viewer = windows + "\\" + kHelpViewer;
+    StartProgram(viewer, "\"" + viewer + "\" \"" + manual + "\"");
+}
+
+// A web address opens in the signed-in user's browser, started by the user's
+// desktop shell; where there is none to ask, the user gets the address to
+// open, rather than a browser running with this program's rights.
+void OpenAddress(HWND owner, const std::string& address) {
+    if (!OpenWithDesktopShell(address))
+        ShowNotice(owner, GetText("_OpenAddressYourself") + "\r\n\r\n" + address);
+}
 
 }  // namespace
 
@@ -74,8 +103,9 @@ void HelpBar::LoadImages() {
 bool HelpBar::OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
     RECT client = {};
     GetClientRect(Handle(), &client);
-    DrawBitmapFilling(reinterpret_cast<HDC>(wParam), static_cast<HBITMAP>(banner_.get()),
-                      client.right, client.bottom);
+    // The seam at the picture's scale: the disc stays under the help button.
+    DrawBitmapAcross(reinterpret_cast<HDC>(wParam), static_cast<HBITMAP>(banner_.get()),
+                     client.right, client.bottom, ScaleForDpi(kBannerSeamColumn, dpi_));
     result = TRUE;
     return true;
 }
@@ -113,12 +143,12 @@ void HelpBar::ShowHelpMenu() {
     const UINT chosen =
         static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
                                          button.left, button.bottom, 0, Handle(), nullptr));
-    std::string target;
     switch (chosen) {
-        case kOnlineManual: target = ModuleFolder() + "\\help.chm"; break;
-        case kHomePage: target = kHomePageAddress; break;
-        case kOnlineSupport: target = kSupportPageAddress; break;
-        default: return;
+        case kOnlineManual: OpenManual(); break;
+        case kHomePage: OpenAddress(GetAncestor(Handle(), GA_ROOT), kHomePageAddress); break;
+        case kOnlineSupport:
+            OpenAddress(GetAncestor(Handle(), GA_ROOT), kSupportPageAddress);
+            break;
+        default: break;
     }
-    ShellExecuteA(Handle(), "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -59,7 +59,6 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
-    {kJobEndedMessage, &MainDialog::OnJobEnded},
     {kDpiChangedMessage, &MainDialog::OnDpiChanged},
     {},
 };
@@ -75,6 +74,8 @@ const ResizeMapEntry MainDialog::kResizeMap[] = {
     {IDC_DETAILS_CAPTION, kSizeX | kMoveY},
     {IDC_DETAILS_ICON, kMoveY},
     {IDC_DETAILS_LIST, kSizeX | kMoveY},
+    {IDC_SELECT_HINT, kSizeX | kMoveY},
+    {IDC_FOOTER_NOTE, kSizeX | kMoveY},
     {IDC_DETAILS_PICTURE, kMoveX | kMoveY},
     {IDC_FOOTER_PICTURE, kMoveY},
     kResizeMapEnd,
@@ -123,7 +124,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     details_.Attach(window, dpi_);
     ShowEntryDetails();
 
-    jobs_ = std::make_unique<UninstallJobs>(window);
+    jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
     ScanInventory(programs_);
     if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
     programs_.SetViewMode(ModeOf(settings.view));
@@ -353,13 +354,11 @@ bool MainDialog::OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result) {
 
 // An uninstaller that handed over to a copy of itself has now really ended:
 // the list catches up without the user asking.
-bool MainDialog::OnJobEnded(WPARAM, LPARAM, LRESULT& result) {
+void MainDialog::OnHandedOverJobEnded() {
     if (actionsRunning_ > 0)
         rescanRequested_ = true;
     else
         Rescan();
-    result = 0;
-    return true;
 }
 
 bool MainDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam, LRESULT& result) {

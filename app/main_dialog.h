@@ -40,9 +40,8 @@ public:
 
     // Where each control goes when the window changes size: the program list
     // grows with it, the search box keeps to its right edge, the buttons and
-    // the details area (with its picture) keep to its bottom (and right)
-    // edge, the banner stretches across, the footer's picture keeps to the
-    // bottom.
+    // the details area keep to its bottom (and right) edge, the banner
+    // stretches across.
     static const ResizeMapEntry kResizeMap[];
 
 private:
@@ -65,7 +64,8 @@ private:
     bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
-    bool OnJobEnded(WPARAM, LPARAM, LRESULT& result);
+    // A task of the window's queue, from the uninstallers' jobs.
+    void OnHandedOverJobEnded();
     // Moved to a monitor of another scale: everything is drawn at its scale.
     bool OnDpiChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
 

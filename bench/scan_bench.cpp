@@ -13,6 +13,11 @@
 // and a Refresh with the window shown, and counts the image lists' icons.
 // This process keeps a hidden window for the whole run, as a session's shell
 // would, so the desktop stays open between the programs it starts.
+//
+//   scan_bench.exe --write N --templates C:\folder
+//
+// only writes the registrations for N and leaves them, to look at the
+// program over them by hand.
 
 #include <windows.h>
 
@@ -247,6 +252,11 @@ void MeasureSize(const Options& options, int size) {
     if (!fixture.complete)
         std::fprintf(stderr, "N = %d: some registrations or files could not be made\n", size);
     const int expected = fixture.listed;
+    // One run of each side, not counted: the first reading after so many
+    // writes pays for the registry's settling (measured: up to twice as long,
+    // on both sides).
+    TimeProgramToReady(options.program, expected, options.limit);
+    TimePeerListing(options.limit);
 
     Series ready, peer;
     std::vector<double> peaks;
@@ -330,6 +340,12 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--in-process") == 0) {
         const std::string language = argc >= 5 ? argv[4] : std::string();
         return MeasureInProcessScans(std::atoi(argv[2]), language);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--write") == 0 &&
+        std::strcmp(argv[3], "--templates") == 0) {
+        const FixtureSummary fixture = WriteUninstallFixture(std::atoi(argv[2]), argv[4]);
+        std::printf("%d listed%s\n", fixture.listed, fixture.complete ? "" : ", some not made");
+        return fixture.complete ? 0 : 1;
     }
     Options options;
     if (!ParseOptions(argc, argv, options)) {

@@ -17,12 +17,14 @@ HFONT CreateHeavyFont(HGDIOBJ font) {
     return CreateFontIndirectA(&description);
 }
 
-// Draw-text format for the static's alignment style bits.
+// Draw-text format for the static's alignment style bits; with SS_NOPREFIX an
+// "&" is drawn as it is, as the static itself would draw it.
 UINT TextFormat(LONG style) {
     UINT format = DT_LEFT;
     if (style & SS_CENTER) format = DT_CENTER;
     if (style & SS_RIGHT) format = DT_RIGHT;
     format |= (style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK;
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     return format;
 }
 

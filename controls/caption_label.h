@@ -1,7 +1,8 @@
 #pragma once
 // A static text control of a dialog that paints its own text: heavy, in a
 // colour of its own, with no background, so that the text stands on whatever
-// the dialog painted underneath.
+// the dialog painted underneath. Like the static, it takes "&" for a mnemonic
+// unless the static has SS_NOPREFIX.
 
 #include <windows.h>
 

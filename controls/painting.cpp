@@ -48,19 +48,50 @@ void FillSolid(HDC dc, int x, int y, int width, int height, COLORREF colour) {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
 }
 
+// A bitmap resource of the executable, selected into a memory surface made
+// for `dc`, with its size.
+class LoadedBitmap {
+public:
+    LoadedBitmap(HDC dc, int bitmapId)
+        : bitmap_(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId))) {
+        if (!dc || !bitmap_) return;
+        GetObjectA(bitmap_.get(), sizeof size_, &size_);
+        surface_.reset(CreateCompatibleDC(dc));
+        if (surface_) SelectObject(surface_.get(), bitmap_.get());
+    }
+    explicit operator bool() const { return surface_.get() != nullptr; }
+    HDC Dc() const { return surface_.get(); }
+    int Width() const { return size_.bmWidth; }
+    int Height() const { return size_.bmHeight; }
+
+private:
+    // Declared before the memory surface so that the surface goes first.
+    UniqueGdiObject bitmap_;
+    BITMAP size_ = {};
+    UniqueMemoryDc surface_;
+};
+
+// The picture `source` holds (of `size`) across a strip `width` pixels wide,
+// as DrawBitmapResourceAcross says. Stretching one column repeats it exactly.
+void CopyAcross(HDC dc, HDC source, SIZE size, int width, int seamColumn) {
+    const int height = size.cy;
+    if (width <= size.cx || seamColumn < 0 || seamColumn >= size.cx) {
+        BitBlt(dc, 0, 0, size.cx, height, source, 0, 0, SRCCOPY);
+        return;
+    }
+    const int rightPart = size.cx - seamColumn;
+    BitBlt(dc, 0, 0, seamColumn, height, source, 0, 0, SRCCOPY);
+    StretchBlt(dc, seamColumn, 0, width - size.cx, height, source, seamColumn, 0, 1, height,
+               SRCCOPY);
+    BitBlt(dc, width - rightPart, 0, rightPart, height, source, seamColumn, 0, SRCCOPY);
+}
+
 }  // namespace
 
-bool DrawBitmapResource(HDC dc, int x, int y, int bitmapId) {
-    if (!dc) return false;
-    // Declared before the memory surface so that the surface goes first.
-    UniqueGdiObject bitmap(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId)));
+bool DrawBitmapResourceAcross(HDC dc, int width, int bitmapId, int seamColumn) {
+    const LoadedBitmap bitmap(dc, bitmapId);
     if (!bitmap) return false;
-    BITMAP size = {};
-    GetObjectA(bitmap.get(), sizeof size, &size);
-    UniqueMemoryDc source(CreateCompatibleDC(dc));
-    if (!source) return false;
-    SelectObject(source.get(), bitmap.get());
-    BitBlt(dc, x, y, size.bmWidth, size.bmHeight, source.get(), 0, 0, SRCCOPY);
+    CopyAcross(dc, bitmap.Dc(), {bitmap.Width(), bitmap.Height()}, width, seamColumn);
     return true;
 }
 
@@ -89,24 +120,19 @@ UniqueGdiObject LoadBitmapForDpi(int bitmapId, int dpi) {
     return SmoothlyResized(source.get(), from, to);
 }
 
-void DrawBitmapFilling(HDC dc, HBITMAP bitmap, int width, int height) {
+void DrawBitmapAcross(HDC dc, HBITMAP bitmap, int width, int height, int seamColumn) {
     if (!dc || !bitmap) return;
     const SIZE size = BitmapSize(bitmap);
     UniqueMemoryDc source(CreateCompatibleDC(dc));
     if (!source || size.cx <= 0 || size.cy <= 0) return;
     const HGDIOBJ previous = SelectObject(source.get(), bitmap);
-    // What of the picture lies inside the area.
-    const int shownWidth = std::min<int>(width, size.cx);
-    const int shownHeight = std::min<int>(height, size.cy);
-    BitBlt(dc, 0, 0, shownWidth, shownHeight, source.get(), 0, 0, SRCCOPY);
-    // Stretching one column or row repeats it exactly, whatever the mode.
-    SetStretchBltMode(dc, COLORONCOLOR);
-    if (width > size.cx)
-        StretchBlt(dc, size.cx, 0, width - size.cx, shownHeight, source.get(), size.cx - 1, 0, 1,
-                   shownHeight, SRCCOPY);
-    if (height > size.cy)
-        StretchBlt(dc, 0, size.cy, width, height - size.cy, dc, 0, size.cy - 1, width, 1, SRCCOPY);
+    CopyAcross(dc, source.get(), size, width, seamColumn);
     SelectObject(source.get(), previous);
+    // A strip taller than the picture: its last row goes on to the bottom.
+    const int painted = std::max<int>(width, size.cx);
+    if (height > size.cy)
+        StretchBlt(dc, 0, size.cy, painted, height - size.cy, dc, 0, size.cy - 1, painted, 1,
+                   SRCCOPY);
 }
 
 void Draw3DFrame(HDC dc, int x, int y, int width, int height, COLORREF topLeft,

@@ -1,15 +1,18 @@
 #pragma once
 // Drawing helpers shared by the skinned parts of the window: a bitmap of the
-// executable at a point or at a screen scale, and a one-pixel 3D frame.
+// executable across a strip, at a screen scale, and a one-pixel 3D frame.
 
 #include <windows.h>
 
 #include "framework/unique_handle.h"
 
-// Copies bitmap resource `bitmapId` of the executable, unscaled, with its
-// top-left corner at (x, y). False when there is no surface or no such bitmap.
+// Fills a strip `width` pixels wide from (0, 0) with bitmap resource
+// `bitmapId`. A strip no wider than the bitmap shows its left part, unscaled.
+// A wider one shows the columns left of `seamColumn` at its left edge and the
+// columns from it on at its right edge, unscaled, and column `seamColumn`
+// stretched across the gap. False when there is no surface or no such bitmap.
 // The bitmap is loaded for this call only, so nothing stays held between paints.
-bool DrawBitmapResource(HDC dc, int x, int y, int bitmapId);
+bool DrawBitmapResourceAcross(HDC dc, int width, int bitmapId, int seamColumn);
 
 // A picture of the executable comes in the sizes of kBitmapScales: bitmap
 // resource `bitmapId` at 100 %, and the larger ones at `bitmapId` plus one and
@@ -21,11 +24,10 @@ constexpr int kScaledBitmapIdStep = 1000;
 // there is (made larger smoothly). Null when there is no such bitmap.
 UniqueGdiObject LoadBitmapForDpi(int bitmapId, int dpi);
 
-// Fills (0, 0, width, height) with the bitmap: unscaled at the top-left
-// corner, its last column repeated to the right edge and its last row to the
-// bottom edge, so that a strip larger than the picture shows its edge colours
-// instead of what was there.
-void DrawBitmapFilling(HDC dc, HBITMAP bitmap, int width, int height);
+// The bitmap across a strip `width` wide and `height` high, as
+// DrawBitmapResourceAcross draws a resource; where the strip is taller than
+// the picture, the picture's last row goes on to its bottom.
+void DrawBitmapAcross(HDC dc, HBITMAP bitmap, int width, int height, int seamColumn);
 
 // A one-pixel frame on the rectangle's edge: the top row and left column in
 // `topLeft`, the right column and bottom row in `bottomRight`, which also takes

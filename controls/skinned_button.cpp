@@ -173,8 +173,11 @@ bool SkinnedButton::OnSysColorChange(WPARAM wParam, LPARAM lParam, LRESULT& resu
 }
 
 bool SkinnedButton::OnDrawItem(WPARAM, LPARAM lParam, LRESULT& result) {
-    if (lParam) Paint(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    result = TRUE;
+    // Only the parent's own reflection carries a drawing record; the same
+    // message from elsewhere draws nothing.
+    const bool reflected = lParam && IsReflecting(kReflectedMessageBase + WM_DRAWITEM, lParam);
+    if (reflected) Paint(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    result = reflected ? TRUE : FALSE;
     return true;
 }
 

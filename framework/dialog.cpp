@@ -1,5 +1,7 @@
 #include "framework/dialog.h"
 
+#include "framework/ui_task.h"
+
 namespace {
 
 // Messages whose result a dialog procedure returns itself instead of through
@@ -28,6 +30,8 @@ HINSTANCE ResourceInstance() { return GetModuleHandleA(nullptr); }
 Dialog::~Dialog() {
     StopFiltering();
     if (window_ && IsWindow(window_)) {
+        // The window's final message no longer reaches this object.
+        CloseUiTaskQueue(window_);
         SetWindowLongPtrA(window_, DWLP_USER, 0);
         DestroyWindow(window_);
     }
@@ -61,10 +65,13 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         reinterpret_cast<Dialog*>(lParam)->window_ = window;
+        // Before the dialog's own initialisation, which may start its workers.
+        OpenUiTaskQueue(window);
     }
     auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
     if (!self) return FALSE;
     if (message == WM_NCDESTROY) {
+        CloseUiTaskQueue(window);
         SetWindowLongPtrA(window, DWLP_USER, 0);
         self->window_ = nullptr;
         self->StopFiltering();

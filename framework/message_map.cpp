@@ -2,6 +2,13 @@
 
 namespace {
 
+// The reflection the thread is in, if any; reflections may nest.
+struct Reflection {
+    UINT message = 0;
+    LPARAM lParam = 0;
+};
+thread_local Reflection currentReflection;
+
 // The child that raised a notification, or null when the message is none.
 HWND NotifyingChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -45,6 +52,13 @@ HWND NotifyingChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
 bool ReflectNotification(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     HWND child = NotifyingChild(parent, message, wParam, lParam);
     if (!child || !IsWindow(child)) return false;
+    const Reflection outer = currentReflection;
+    currentReflection = {kReflectedMessageBase + message, lParam};
     result = SendMessageA(child, kReflectedMessageBase + message, wParam, lParam);
+    currentReflection = outer;
     return true;
+}
+
+bool IsReflecting(UINT reflectedMessage, LPARAM lParam) {
+    return currentReflection.message == reflectedMessage && currentReflection.lParam == lParam;
 }

@@ -25,9 +25,10 @@ template <typename Owner, typename Window>
 class MessageRouter : public Window {
 protected:
     bool ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) final {
-        // Work handed over by other threads runs the same way in every window.
+        // Work handed over by other threads runs the same way in every window,
+        // from the window's own queue: the message's parameters mean nothing.
         if (message == kRunUiTaskMessage) {
-            RunPostedUiTask(lParam);
+            RunPostedUiTasks(this->Handle());
             result = 0;
             return true;
         }
@@ -54,3 +55,9 @@ constexpr UINT kReflectedMessageBase = 0x2000;
 // messages of a child back to that child. True when the message was one of them
 // and a child took it.
 bool ReflectNotification(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Whether the calling thread is reflecting this very message (the reflected
+// number and parameter) right now. A child's handler takes a reflected
+// message's pointer only then: the same number with any parameter can come
+// from another program, and is then no pointer of this one.
+bool IsReflecting(UINT reflectedMessage, LPARAM lParam);

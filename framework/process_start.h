@@ -15,7 +15,10 @@ struct StartedProcess {
 };
 
 // Starts the program at `program` (a full path: nothing is searched for) with
-// the command line as it stands. It inherits no handles and shows its window
-// the default way. Empty when it did not start.
+// the command line as it stands. It inherits no handles, shows its window the
+// default way and runs in its own folder (the system folder for a path
+// without one): never in this program's folder or the directory this program
+// was started in, where a file planted for it to open by a relative name
+// would come first. Empty when it did not start.
 StartedProcess StartProgram(const std::string& program, const std::string& commandLine,
                             DWORD creationFlags = 0);

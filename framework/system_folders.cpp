@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "text/ansi_text.h"
+
 namespace {
 
 std::string QueryFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
@@ -9,10 +11,9 @@ std::string QueryFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
     const UINT length = query(buffer, MAX_PATH);
     // 0 is a failure; a length of MAX_PATH or more is the size the folder would need.
     if (length == 0 || length >= MAX_PATH) return {};
-    std::string folder(buffer, length);
-    // A root folder ("C:\") is the one case that ends in a separator.
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
+    // A root folder ("C:\") is the one case that ends in a separator. By
+    // characters: a double-byte character may end in the byte of a backslash.
+    return TrimTrailingChars(std::string(buffer, length), "\\");
 }
 
 }  // namespace

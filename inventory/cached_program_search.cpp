@@ -13,3 +13,12 @@ bool CachedProgramSearch::IsFile(const std::string& path) const {
     if (added) known->second = search_.IsFile(path);
     return known->second;
 }
+
+bool CachedProgramSearch::IsRemote(const std::string& path) const {
+    if (IsNetworkPath(path)) return true;
+    if (path.size() < 2 || path[1] != ':') return search_.IsRemote(path);
+    const char letter = ToUpperAnsi(path.substr(0, 1))[0];
+    const auto [known, added] = remoteDrives_.try_emplace(letter, false);
+    if (added) known->second = search_.IsRemote(std::string{letter, ':', '\\'});
+    return known->second;
+}

@@ -21,7 +21,8 @@ public:
         return search_.ExpandEnvironment(text);
     }
     std::string MapPath(const std::string& path) const override { return search_.MapPath(path); }
-    bool IsRemote(const std::string& path) const override { return search_.IsRemote(path); }
+    // Asks once per drive letter; a UNC path is remote without asking.
+    bool IsRemote(const std::string& path) const override;
 
 private:
     const ProgramSearch& search_;
@@ -30,4 +31,6 @@ private:
     std::string pathVariable_;
     // By the path in lower case: file names compare ignoring case.
     mutable std::map<std::string, bool> files_;
+    // By the drive letter in upper case.
+    mutable std::map<char, bool> remoteDrives_;
 };

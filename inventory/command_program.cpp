@@ -1,7 +1,5 @@
 #include "inventory/command_program.h"
 
-#include "text/ansi_text.h"
-
 namespace {
 
 constexpr char kBlanks[] = " \t";
@@ -13,11 +11,11 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // Where the file name starts: after the last separator or drive colon. The
 // second byte of a double-byte character may equal a backslash, so those
 // characters are stepped over whole.
-std::size_t FileNameStart(const std::string& path) {
+std::size_t FileNameStart(const std::string& path, LeadBytePredicate isLeadByte) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const char c = path[i];
-        if (IsAnsiLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+        if (isLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
             ++i;
         } else if (IsSeparator(c) || c == ':') {
             start = i + 1;
@@ -28,12 +26,15 @@ std::size_t FileNameStart(const std::string& path) {
 
 // As CreateProcess does: a name without a dot gets ".exe"; "name." keeps its
 // dot and gets nothing.
-std::string WithProgramExtension(const std::string& candidate) {
-    if (candidate.find('.', FileNameStart(candidate)) != std::string::npos) return candidate;
+std::string WithProgramExtension(const std::string& candidate, LeadBytePredicate isLeadByte) {
+    if (candidate.find('.', FileNameStart(candidate, isLeadByte)) != std::string::npos)
+        return candidate;
     return candidate + kProgramExtension;
 }
 
-bool IsBareName(const std::string& path) { return FileNameStart(path) == 0; }
+bool IsBareName(const std::string& path, LeadBytePredicate isLeadByte) {
+    return FileNameStart(path, isLeadByte) == 0;
+}
 
 // "X:\..." and "\\server\share\..." (and "\\?\...", "\\.\..."): paths whose
 // meaning does not depend on the current drive or directory.
@@ -46,10 +47,12 @@ bool IsFullyQualified(const std::string& path) {
 
 // A PATH entry as a folder: quotes dropped (a file name cannot hold one, and
 // entries are often written quoted), blanks trimmed, trailing separators
-// removed. Empty when the entry is not fully qualified.
-std::string PathEntryFolder(const std::string& entry) {
-    std::string folder = TrimChars(RemoveChars(entry, "\""), kBlanks);
-    while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+// removed: characters, not bytes, so that a double-byte character ending in
+// the byte of a backslash keeps its second byte. Empty when the entry is not
+// fully qualified.
+std::string PathEntryFolder(const std::string& entry, LeadBytePredicate isLeadByte) {
+    const std::string folder = TrimTrailingChars(
+        TrimChars(RemoveChars(entry, "\"", isLeadByte), kBlanks, isLeadByte), "\\/", isLeadByte);
     return IsFullyQualified(folder + "\\") ? folder : std::string();
 }
 
@@ -60,8 +63,8 @@ std::string PathEntryFolder(const std::string& entry) {
 // programs).
 std::vector<std::string> BareNameFolders(const ProgramSearch& search) {
     std::vector<std::string> folders;
-    const auto add = [&folders](const std::string& entry) {
-        std::string folder = PathEntryFolder(entry);
+    const auto add = [&folders, &search](const std::string& entry) {
+        std::string folder = PathEntryFolder(entry, search.LeadByte());
         if (!folder.empty()) folders.push_back(std::move(folder));
     };
     add(search.SystemDirectory());
@@ -121,26 +124,38 @@ std::vector<std::string> ProgramCandidates(const std::string& commandLine) {
     return candidates;
 }
 
-std::string FindCommandProgram(const std::string& commandLine, const ProgramSearch& search) {
+ProgramLookup LookUpCommandProgram(const std::string& commandLine, const ProgramSearch& search) {
+    const LeadBytePredicate isLeadByte = search.LeadByte();
     std::vector<std::string> folders;
     bool foldersRead = false;
+    ProgramLookup lookup;
     for (const std::string& candidate : ProgramCandidates(commandLine)) {
-        const std::string name = WithProgramExtension(candidate);
-        if (IsBareName(name)) {
+        const std::string name = WithProgramExtension(candidate, isLeadByte);
+        std::string found;
+        if (IsBareName(name, isLeadByte)) {
             if (!foldersRead) {
                 folders = BareNameFolders(search);
                 foldersRead = true;
             }
             for (const std::string& folder : folders) {
-                std::string found = ExistingFile(folder + "\\" + name, search);
-                if (!found.empty()) return found;
+                found = ExistingFile(folder + "\\" + name, search);
+                if (!found.empty()) break;
             }
         } else if (IsFullyQualified(name)) {
-            std::string found = ExistingFile(name, search);
-            if (!found.empty()) return found;
+            found = ExistingFile(name, search);
         }
         // Any other path ("bin\x.exe", "C:x.exe", "\x.exe") would be resolved
         // against the current drive or directory: not looked up.
+        if (found.empty()) continue;
+        if (lookup.outcome == ProgramLookup::Outcome::kFound) {
+            // A second program: no later candidate can settle which one is meant.
+            return {ProgramLookup::Outcome::kAmbiguous, {}};
+        }
+        lookup = {ProgramLookup::Outcome::kFound, std::move(found)};
     }
-    return {};
+    return lookup;
+}
+
+std::string FindCommandProgram(const std::string& commandLine, const ProgramSearch& search) {
+    return LookUpCommandProgram(commandLine, search).program;
 }

@@ -1,5 +1,8 @@
 #include "inventory/entry_icon.h"
 
+#include <utility>
+
+#include "inventory/product_code.h"
 #include "inventory/uninstall_command.h"
 
 IconLocation ResolveEntryIcon(const UninstallEntry& entry,
@@ -11,6 +14,8 @@ IconLocation ResolveEntryIcon(const UninstallEntry& entry,
     } else {
         icon.path = CommandToRun(entry, search).program;
         icon.index = 0;
+        if (auto productCode = InstallerProductCode(entry))
+            icon.productCode = std::move(*productCode);
     }
     // A file of the network is never looked at for an icon.
     if (!icon.path.empty() && search.IsRemote(icon.path)) return {};

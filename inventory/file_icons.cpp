@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "framework/existing_file.h"
+#include "inventory/product_icon.h"
 
 namespace {
 
@@ -24,28 +27,40 @@ UniqueIcon IconOfSize(const char* path, int index, int size) {
     return UniqueIcon(icon);
 }
 
+// The file's own images at the index, of the sizes asked for (the system's:
+// both from one call); none when it has no such icon.
+FileIcons OwnIcons(const char* path, int index, IconSizes sizes) {
+    FileIcons icons;
+    if (sizes.large > 0 && sizes.small > 0) {
+        icons.large = IconOfSize(path, index, sizes.large);
+        if (icons.large) icons.small = IconOfSize(path, index, sizes.small);
+        return icons ? std::move(icons) : FileIcons();
+    }
+    HICON large = nullptr, small = nullptr;
+    if (ExtractIconExA(path, index, &large, &small, 1) > 0) {
+        icons.large.reset(large);
+        icons.small.reset(small);
+    }
+    return icons ? std::move(icons) : FileIcons();
+}
+
 }  // namespace
 
 FileIcons LoadFileIcons(const IconLocation& location, IconSizes sizes) {
-    FileIcons icons;
+    // The product's icon file shows its own image, or the location's path is
+    // used as for any other registration.
+    if (!location.productCode.empty()) {
+        const std::string productIcon = ProductIconFile(location.productCode);
+        if (!productIcon.empty()) {
+            if (FileIcons icons = OwnIcons(productIcon.c_str(), 0, sizes)) return icons;
+        }
+    }
     // Wine's extraction answers a missing file with a stock icon; Windows'
     // does not. Only an existing file has icons here.
-    if (location.path.empty() || !IsExistingFile(location.path)) return icons;
+    if (location.path.empty() || !IsExistingFile(location.path)) return {};
     const char* path = location.path.c_str();
-    if (sizes.large > 0 && sizes.small > 0) {
-        icons.large = IconOfSize(path, location.index, sizes.large);
-        if (icons.large) icons.small = IconOfSize(path, location.index, sizes.small);
-        if (icons) return icons;
-        icons = {};
-    }
-    // One call gives both sizes, from the file's own images.
-    HICON large = nullptr, small = nullptr;
-    if (ExtractIconExA(path, location.index, &large, &small, 1) > 0) {
-        icons.large.reset(large);
-        icons.small.reset(small);
-        if (icons) return icons;
-    }
-    icons = {};
+    if (FileIcons icons = OwnIcons(path, location.index, sizes)) return icons;
+    FileIcons icons;
     icons.large = ShellIcon(path, SHGFI_LARGEICON);
     if (icons.large) icons.small = ShellIcon(path, SHGFI_SMALLICON);
     return icons;

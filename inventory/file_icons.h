@@ -19,9 +19,11 @@ constexpr bool operator==(const IconSizes& a, const IconSizes& b) {
     return a.large == b.large && a.small == b.small;
 }
 
-// The icon at the location's index in the file (an icon file, or a program
-// or library with icon resources; a negative index is a resource id), each
-// size from the file's own image of that size where it has one. A file
-// without such an icon shows its type's icon; a missing file, a folder or an
-// empty path give none.
+// For a location with a product code, the product's icon file as Windows
+// Installer records it (ProductIconFile), when that file has an icon of its
+// own. Otherwise the icon at the location's index in the file (an icon file,
+// or a program or library with icon resources; a negative index is a
+// resource id). Each size comes from the file's own image of that size where
+// it has one. A file without such an icon shows its type's icon; a missing
+// file, a folder or an empty path give none.
 FileIcons LoadFileIcons(const IconLocation& location, IconSizes sizes = {});

@@ -1,12 +1,18 @@
 #pragma once
 // Where a registration's icon lives: its "DisplayIcon" value read as a file
-// and an icon within it.
+// and an icon within it, or the product's own icon as Windows Installer
+// records it.
 
 #include <string>
 
 struct IconLocation {
     std::string path;
     int index = 0;  // index < 0: a resource id
+    // A Windows Installer product whose icon, when the installer service
+    // names an icon file for it, comes before `path` and `index`. Asking the
+    // service is left to whoever loads the icon, off the scan. (Initialised
+    // so that `{path, index}` may leave it out without a warning.)
+    std::string productCode = {};
 };
 
 // "DisplayIcon" as registrations write it: the path, optionally in double

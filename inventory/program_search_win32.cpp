@@ -6,6 +6,7 @@
 #include "framework/wow64.h"
 #include "inventory/program_search.h"
 #include "text/ansi_case.h"
+#include "text/ansi_text.h"
 
 namespace {
 

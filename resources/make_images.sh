@@ -70,10 +70,10 @@ icon entry.ico
 icon help.ico
 
 # 202, the banner behind the help bar: 725 x 50, a dark blue gradient from left
-# to right with the product name and a light disc short of the right end, so
-# that the end's colour can go on across a wider window.
+# to right with the product name and a light disc at the right end, behind the
+# help button; a wider window stretches the column left of the disc.
 "$convert" -size 200x2900 gradient:'#0a2748-#2d6fb5' -rotate -90 \
-    -fill '#ffffff22' -draw 'circle 2560,100 2560,-120' \
+    -fill '#ffffff22' -draw 'circle 2760,100 2760,-160' \
     -fill white -font "$bold" -pointsize 96 -gravity west -annotate +56+0 'Uninstaller' \
     -alpha off "$scratch/big.png"
 bitmap banner 725 50

@@ -35,8 +35,12 @@
 #define IDC_BANNER 1012
 #define IDC_DETAILS_FRAME 1013
 #define IDC_SEARCH_BOX 1014
-#define IDC_DETAILS_PICTURE 1016
-#define IDC_FOOTER_PICTURE 1017
+// Texts and pictures the program never changes; numbered so that they move
+// with the window's edges.
+#define IDC_SELECT_HINT 1020
+#define IDC_FOOTER_NOTE 1021
+#define IDC_DETAILS_PICTURE 1022
+#define IDC_FOOTER_PICTURE 1023
 
 // Scan progress dialog controls (button 2 is IDCANCEL)
 #define IDC_SCAN_STATUS 1010

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, when it is missing.
 # wine64 beside wine32:i386 lets the tests make a 64-bit prefix, where the
-# 32-bit programs run under WOW64.
+# 32-bit programs run under WOW64; msitools' wixl builds the scenarios'
+# Windows Installer packages.
 set -euo pipefail
 
 need=()
@@ -13,7 +14,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 for p in cmake make g++ g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 wine64 \
          xvfb xauth fonts-wine imagemagick googletest clang clang-format libclang-rt-14-dev \
-         fp-utils-3.2.2; do
+         fp-utils-3.2.2 msitools wixl; do
   have "$p" || need+=("$p")
 done
 if ((${#need[@]})); then

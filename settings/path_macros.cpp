@@ -10,15 +10,18 @@ namespace {
 // Ordered by byte value, as the macros are applied.
 using MacroTable = std::map<std::string, std::string>;
 
-std::string WithoutTrailingBackslash(std::string path) {
-    if (!path.empty() && path.back() == '\\') path.pop_back();
+// One backslash less at the end, when the last character is one: in a
+// double-byte code page the last byte may be a character's second byte.
+std::string WithoutTrailingBackslash(std::string path, LeadBytePredicate isLeadByte) {
+    if (!path.empty() && FindLastCharOf(path, "\\", isLeadByte) == path.size() - 1) path.pop_back();
     return path;
 }
 
-std::string Substitute(const std::string& text, const MacroTable& table) {
+std::string Substitute(const std::string& text, const MacroTable& table,
+                       LeadBytePredicate isLeadByte) {
     std::string working = text;
     for (const auto& [name, value] : table) {
-        const auto p = FindOnCharBoundary(ToLowerAnsi(working), ToLowerAnsi(name));
+        const auto p = FindOnCharBoundary(ToLowerAnsi(working), ToLowerAnsi(name), 0, isLeadByte);
         if (p != std::string::npos) working.replace(p, name.size(), value);
     }
     return working;
@@ -29,14 +32,17 @@ void AddIfNotEmpty(MacroTable& table, const char* name, const std::string& value
 }
 
 MacroTable FolderTable(const MacroPlatform& platform) {
-    const std::string windows = WithoutTrailingBackslash(platform.WindowsDirectory());
-    const std::string temp = WithoutTrailingBackslash(platform.TempDirectory());
-    const std::string system = WithoutTrailingBackslash(platform.SystemDirectory());
+    const LeadBytePredicate isLeadByte = platform.LeadByte();
+    const auto folder = [isLeadByte](const std::string& path) {
+        return WithoutTrailingBackslash(path, isLeadByte);
+    };
+    const std::string windows = folder(platform.WindowsDirectory());
+    const std::string temp = folder(platform.TempDirectory());
+    const std::string system = folder(platform.SystemDirectory());
     const std::string module = FolderOfPath(platform.ModuleFilePath());
-    const std::string personal = WithoutTrailingBackslash(platform.ShellFolder(kCsidlPersonal));
-    const std::string appData = WithoutTrailingBackslash(platform.ShellFolder(kCsidlAppData));
-    const std::string commonAppData =
-        WithoutTrailingBackslash(platform.ShellFolder(kCsidlCommonAppData));
+    const std::string personal = folder(platform.ShellFolder(kCsidlPersonal));
+    const std::string appData = folder(platform.ShellFolder(kCsidlAppData));
+    const std::string commonAppData = folder(platform.ShellFolder(kCsidlCommonAppData));
 
     MacroTable table;
     AddIfNotEmpty(table, "%Windows%", windows);
@@ -60,8 +66,9 @@ MacroTable EnvironmentTable(const MacroPlatform& platform) {
         const auto end = block.find('\0', start);
         const std::string entry = block.substr(start, end - start);
         if (entry.empty()) break;
-        SplitString(entry, {"="}, true, pieces);
-        if (pieces.size() == 2) table["%" + pieces[0] + "%"] = WithoutTrailingBackslash(pieces[1]);
+        SplitString(entry, {"="}, true, pieces, platform.LeadByte());
+        if (pieces.size() == 2)
+            table["%" + pieces[0] + "%"] = WithoutTrailingBackslash(pieces[1], platform.LeadByte());
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -71,18 +78,20 @@ MacroTable EnvironmentTable(const MacroPlatform& platform) {
 }  // namespace
 
 std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform& platform) {
-    return Substitute(text, FolderTable(platform));
+    return Substitute(text, FolderTable(platform), platform.LeadByte());
 }
 
 std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform) {
-    return Substitute(text, EnvironmentTable(platform));
+    return Substitute(text, EnvironmentTable(platform), platform.LeadByte());
 }
 
 PathExpander::PathExpander(const MacroPlatform& platform)
-    : folders_(FolderTable(platform)), environment_(EnvironmentTable(platform)) {}
+    : folders_(FolderTable(platform)),
+      environment_(EnvironmentTable(platform)),
+      isLeadByte_(platform.LeadByte()) {}
 
 std::string PathExpander::Expand(const std::string& text) const {
     // Every macro and reference begins with a percent sign.
     if (text.find('%') == std::string::npos) return text;
-    return Substitute(Substitute(text, folders_), environment_);
+    return Substitute(Substitute(text, folders_, isLeadByte_), environment_, isLeadByte_);
 }

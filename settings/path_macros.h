@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "text/ansi_text.h"
+
 // What the substitutions ask of the platform. Each query answers afresh; an
 // empty text stands for a failed query.
 class MacroPlatform {
@@ -20,6 +22,8 @@ public:
     // The environment block: "name=value" strings, each ended by a zero
     // byte, the block ended by an empty string.
     virtual std::string EnvironmentBlock() const = 0;
+    // Which bytes open a double-byte character in the texts' code page.
+    virtual LeadBytePredicate LeadByte() const { return IsAnsiLeadByte; }
 };
 
 constexpr int kCsidlPersonal = 5;
@@ -39,6 +43,7 @@ public:
 private:
     std::map<std::string, std::string> folders_;
     std::map<std::string, std::string> environment_;
+    LeadBytePredicate isLeadByte_;
 };
 
 std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform& platform);

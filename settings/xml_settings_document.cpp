@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "framework/system_library.h"
 #include "framework/unique_handle.h"
+#include "text/ansi_text.h"
 
 // IXMLDOMDocument2, for its properties. <msxml.h> does not declare it, and
 // <msxml2.h>, which does, cannot be used beside <msxml.h> and renames
@@ -31,6 +33,8 @@ constexpr LONGLONG kLargestSettingsFile = 1 << 20;
 // The new content is written next to the file it replaces, so that the
 // replacement is a rename within one folder.
 constexpr char kTemporarySuffix[] = ".tmp";
+// Names taken by other files are skipped; this many are tried.
+constexpr int kTemporaryNameAttempts = 16;
 
 // CreateFileA reports failure as INVALID_HANDLE_VALUE; the owner holds
 // nothing then.
@@ -100,29 +104,117 @@ bool SerializeDocument(IXMLDOMDocument* document, std::string& bytes) {
            read == bytes.size();
 }
 
-// Writes the bytes to a temporary file beside `path`, flushes them to the
-// disk, then renames that file over `path`. MoveFileExA is one rename on
-// Windows and under Wine, so the name always holds a whole file. ReplaceFileA
-// is not: given no backup name, Wine's moves the original aside and deletes
-// it before the new file takes the name, and Windows' documents the same gap
+// GetFinalPathNameByHandleA, which Windows has from Vista on.
+using FinalPathQuery = DWORD(WINAPI*)(HANDLE file, LPSTR path, DWORD size, DWORD flags);
+
+// Opens the name itself for its attributes, never a file a link there leads
+// to (on Windows; Wine opens what a Unix symbolic link leads to all the same).
+UniqueKernelHandle OpenEntry(const std::string& path) {
+    const HANDLE entry = CreateFileA(
+        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return UniqueKernelHandle(entry == INVALID_HANDLE_VALUE ? nullptr : entry);
+}
+
+// The path the system reached the open file or folder by, links resolved;
+// empty when it cannot tell.
+std::string FinalPath(FinalPathQuery query, HANDLE entry) {
+    char path[MAX_PATH * 2] = {};
+    const DWORD length = entry ? query(entry, path, sizeof path, 0) : 0;
+    return length == 0 || length >= sizeof path ? std::string() : std::string(path, length);
+}
+
+// Whether the file is reached by its own name in its folder, not through a
+// link at that name. Wine shows a Unix symbolic link as the file it leads to,
+// attributes and all; only the path it resolves to tells them apart. Links
+// above the folder do not count: the folder's own final path is the measure.
+bool ReachedByItsOwnName(const std::string& path, HANDLE entry) {
+    const auto query =
+        FindExport<FinalPathQuery>(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA");
+    // Without the call (Windows XP) links show in the attributes.
+    if (!query) return true;
+    const std::string::size_type cut = FindLastCharOf(path, "\\/");
+    if (cut == std::string::npos) return false;
+    std::string folderPath = path.substr(0, cut);
+    if (folderPath.size() == 2 && folderPath[1] == ':') folderPath += '\\';
+    const std::string folder = FinalPath(query, OpenEntry(folderPath).get());
+    const std::string file = FinalPath(query, entry);
+    if (folder.empty() || file.empty()) return false;
+    return lstrcmpiA(file.c_str(),
+                     (TrimTrailingChars(folder, "\\") + "\\" + path.substr(cut + 1)).c_str()) == 0;
+}
+
+// A file the settings may replace: there (a file that is gone is not created
+// again), no folder, not read-only (the user marked it so; Windows refuses to
+// rename over it, Wine does not), and no link or other reparse point, which
+// would have the program act on whatever it leads to. A file with more hard
+// links is taken: the replacement renames a new file over this name and never
+// writes into the file the other names share.
+bool IsPlainFile(const std::string& path) {
+    const UniqueKernelHandle entry = OpenEntry(path);
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!entry || !GetFileInformationByHandle(entry.get(), &information)) return false;
+    constexpr DWORD kRefused =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return !(information.dwFileAttributes & kRefused) && ReachedByItsOwnName(path, entry.get());
+}
+
+// A temporary file beside `path` under a name of its own, created new: never
+// a file or link someone left at a name known in advance. Open for writing
+// and deleting, shared for deletion only, which the rename needs: until the
+// rename nobody else can open it.
+UniqueKernelHandle CreateTemporaryFile(const std::string& path, std::string& temporary) {
+    static LONG counter = 0;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                    std::to_string(GetTickCount()) + "-" +
+                    std::to_string(InterlockedIncrement(&counter)) + kTemporarySuffix;
+        const HANDLE file =
+            CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return UniqueKernelHandle(file);
+        // Anything but a taken name (a folder that refuses, a full disk) ends it.
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    temporary.clear();
+    return {};
+}
+
+// FILE_DISPOSITION_INFO of SetFileInformationByHandle (Windows Vista on).
+struct DeletionMark {
+    BOOLEAN deleteFile;
+};
+using SetFileInformation = BOOL(WINAPI*)(HANDLE file, int informationClass, void* information,
+                                         DWORD size);
+constexpr int kFileDispositionInfo = 4;
+
+// Removes the program's own temporary file through its handle, so that what
+// goes is the file the program made even if the name was taken over since
+// (the folder is often the user's to write to). By its name only where the
+// system has no such call: Wine 8's DeleteFile on a Unix symbolic link removes
+// the file the link leads to.
+void DeleteOpenFile(HANDLE file, const std::string& name) {
+    const auto mark = FindExport<SetFileInformation>(GetModuleHandleA("kernel32.dll"),
+                                                     "SetFileInformationByHandle");
+    DeletionMark deletion = {TRUE};
+    if (!mark || !mark(file, kFileDispositionInfo, &deletion, sizeof deletion))
+        DeleteFileA(name.c_str());
+}
+
+// Writes the bytes to a new temporary file beside `path`, flushes them to the
+// disk, then renames that file over `path`, which must be a plain file.
+// MoveFileExA is one rename on Windows and under Wine, so the name always
+// holds a whole file; it replaces the name, never writes into what a link
+// there would lead to. ReplaceFileA is no rename: given no backup name,
+// Wine's moves the original aside and deletes it before the new file takes
+// the name, and Windows' documents the same gap
 // (ERROR_UNABLE_TO_MOVE_REPLACEMENT, the original gone). The write-through
 // flag only matters where a move has to copy; the flush before the rename is
 // what puts the data on the disk before the name points at it.
 bool ReplaceFileContent(const std::string& path, const std::string& bytes) {
-    // A file that is gone is not created again; a read-only one stays as the
-    // user marked it (Windows refuses to rename over it, Wine does not).
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return false;
-
-    const std::string temporary = path + kTemporarySuffix;
-    // Shared for deletion only, which the rename needs: until the rename,
-    // nobody else can open or reuse the temporary file. A leftover from an
-    // interrupted save is simply overwritten.
-    UniqueKernelHandle file = OpenFile(temporary, GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_ALWAYS);
-    // Whatever holds the name (a folder, another program's open file) is not
-    // ours to remove.
+    if (!IsPlainFile(path)) return false;
+    std::string temporary;
+    UniqueKernelHandle file = CreateTemporaryFile(path, temporary);
     if (!file) return false;
     const DWORD size = static_cast<DWORD>(bytes.size());
     DWORD written = 0;
@@ -130,8 +222,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes) {
                           written == size && FlushFileBuffers(file.get()) &&
                           MoveFileExA(temporary.c_str(), path.c_str(),
                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    file.reset();
-    if (!replaced) DeleteFileA(temporary.c_str());
+    if (!replaced) DeleteOpenFile(file.get(), temporary);
     return replaced;
 }
 

@@ -64,6 +64,17 @@ std::string RemoveChars(const std::string& text, const char* chars, LeadBytePred
     return kept;
 }
 
+std::string TrimTrailingChars(const std::string& text, const char* chars,
+                              LeadBytePredicate isLeadByte) {
+    std::string::size_type end = 0;
+    for (std::string::size_type p = 0; p < text.size();) {
+        const std::string::size_type length = CharLength(text, p, isLeadByte);
+        if (!IsOneOf(text, p, length, chars)) end = p + length;
+        p += length;
+    }
+    return text.substr(0, end);
+}
+
 void SplitString(const std::string& text, const std::vector<std::string>& delimiters,
                  bool skipEmpty, std::vector<std::string>& pieces, LeadBytePredicate isLeadByte) {
     pieces.clear();

@@ -28,6 +28,10 @@ std::string TrimChars(const std::string& text, const char* chars,
 // The text without any of the (single-byte) characters `chars`.
 std::string RemoveChars(const std::string& text, const char* chars,
                         LeadBytePredicate isLeadByte = IsAnsiLeadByte);
+// The text without the (single-byte) characters `chars` at its end; a
+// double-byte character whose second byte equals one of them stays.
+std::string TrimTrailingChars(const std::string& text, const char* chars,
+                              LeadBytePredicate isLeadByte = IsAnsiLeadByte);
 // Splits the text at every occurrence of any of the delimiters; on pieces
 // starting at the same place the delimiter later in the list wins. The
 // pieces replace what `pieces` held; empty ones are dropped with `skipEmpty`.

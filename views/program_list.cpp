@@ -51,7 +51,15 @@ HIMAGELIST CreateIconList(int size, int slots) {
 }
 
 // File names compare ignoring case: one image for every spelling of a path.
-IconKey KeyOf(const IconLocation& location) { return {ToLowerAnsi(location.path), location.index}; }
+// A product's icon is known by its code and its fallback's path, after a zero
+// that no path holds (the registry's texts end at their first zero), so that
+// it is never a file's.
+IconKey KeyOf(const IconLocation& location) {
+    std::string key = ToLowerAnsi(location.path);
+    if (!location.productCode.empty())
+        key = std::string(1, '\0') + ToLowerAnsi(location.productCode) + '\0' + key;
+    return {std::move(key), location.index};
+}
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
     return text.size() >= start.size() &&

@@ -48,15 +48,11 @@ SIZE ResizeClient(HWND window, SIZE base, int dx, int dy) {
     return ClientSize(window);
 }
 
-// The numbered controls of a template: those the program can reach by id.
-// Unnumbered statics (0, or the -1 of IDC_STATIC) are texts and pictures that
-// keep their place.
-std::vector<int> NumberedControls(const TemplateDialog& dialog) {
+// The ids of a template's controls; an unnumbered static has 0, or the -1 of
+// IDC_STATIC.
+std::vector<int> ControlIds(const TemplateDialog& dialog) {
     std::vector<int> ids;
-    for (HWND child : dialog.Children()) {
-        const int id = GetDlgCtrlID(child);
-        if (id != 0 && id != 0xFFFF && id != -1) ids.push_back(id);
-    }
+    for (HWND child : dialog.Children()) ids.push_back(GetDlgCtrlID(child));
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -69,10 +65,11 @@ std::vector<int> MappedControls(const ResizeMapEntry* map) {
     return ids;
 }
 
-// A control added to a template but not to its window's map would stay put
-// while the window changes size; an entry for a control that is gone, or one
-// given twice, is a mistake in the map.
-TEST(DialogLayout, ResizeMapsNameEachNumberedControlOfTheirTemplateOnce) {
+// A control added to a template but not to its window's map, or one without
+// a number, would stay put while the window changes size, and the list would
+// grow over it; an entry for a control that is gone, or one given twice, is a
+// mistake in the map.
+TEST(DialogLayout, ResizeMapsNameEachControlOfTheirTemplateOnce) {
     TemplateDialog main(IDD_MAIN_DIALOG);
     ASSERT_NE(main.Handle(), nullptr);
     TemplateDialog helpBar(IDD_HELP_BAR, main.Item(IDC_BANNER));
@@ -86,16 +83,16 @@ TEST(DialogLayout, ResizeMapsNameEachNumberedControlOfTheirTemplateOnce) {
         {"help bar", helpBar, HelpBar::kResizeMap},
     };
     for (const auto& c : cases) {
-        const std::vector<int> numbered = NumberedControls(c.dialog);
-        EXPECT_FALSE(numbered.empty()) << c.name;
-        EXPECT_EQ(MappedControls(c.map), numbered) << c.name;
+        const std::vector<int> ids = ControlIds(c.dialog);
+        EXPECT_FALSE(ids.empty()) << c.name;
+        EXPECT_EQ(MappedControls(c.map), ids) << c.name;
     }
 }
 
 // The program list takes what the window gains or loses: an edge of a
-// numbered control beyond the list's middle (right of it, or below it) keeps
-// its distance to the window's right or bottom edge, every other edge keeps
-// its place, and so do the texts and pictures that have no number.
+// control beyond the list's middle (right of it, or below it) keeps its
+// distance to the window's right or bottom edge, every other edge keeps its
+// place.
 TEST(DialogLayout, MainDialogGivesTheRoomToTheListAndKeepsWhatLiesBeyondItAtTheEdges) {
     TemplateDialog dialog(IDD_MAIN_DIALOG);
     ASSERT_NE(dialog.Handle(), nullptr);
@@ -118,7 +115,7 @@ TEST(DialogLayout, MainDialogGivesTheRoomToTheListAndKeepsWhatLiesBeyondItAtTheE
         layout.Apply(size.cx, size.cy);
 
         std::map<HWND, RECT> expected = original;
-        for (const int id : NumberedControls(dialog)) {
+        for (const int id : ControlIds(dialog)) {
             RECT& r = expected[dialog.Item(id)];
             r = {r.left > middleX ? r.left + d.dx : r.left, r.top > middleY ? r.top + d.dy : r.top,
                  r.right > middleX ? r.right + d.dx : r.right,

@@ -16,44 +16,42 @@ namespace {
 
 constexpr COLORREF kUntouched = RGB(1, 2, 3);
 
-TEST(DrawBitmapResource, CopiesTheProgramsBitmapsUnscaled) {
-    const struct {
-        int id;
-        int x, y;
-        int width, height;
-    } cases[] = {
-        {IDB_BANNER, 0, 0, 725, 50},
-        {IDB_BANNER, 13, 4, 725, 50},
-        {IDB_PICTURE_DETAILS, 2, 1, 240, 45},
-        {IDB_PICTURE_FOOTER, -10, -5, 97, 35},
-    };
-    for (const auto& c : cases) {
-        const Pixels resource = BitmapResourcePixels(c.id);
-        ASSERT_EQ(resource.Width(), c.width);
-        ASSERT_EQ(resource.Height(), c.height);
-        MemorySurface surface(760, 60, kUntouched);
-        ASSERT_TRUE(DrawBitmapResource(surface.Dc(), c.x, c.y, c.id)) << c.id;
+// The banner's strip is as wide as the window: narrower than the picture it
+// shows the picture's left part, wider it keeps both ends and stretches the
+// seam column between them.
+TEST(DrawBitmapResourceAcross, KeepsBothEndsUnscaledAndStretchesTheSeam) {
+    const Pixels banner = BitmapResourcePixels(IDB_BANNER);
+    ASSERT_EQ(banner.Width(), 725);
+    ASSERT_EQ(banner.Height(), 50);
+    constexpr int kSeam = 600;
+    for (const int width : {576, 725, 726, 1000}) {
+        MemorySurface surface(1010, 60, kUntouched);
+        ASSERT_TRUE(DrawBitmapResourceAcross(surface.Dc(), width, IDB_BANNER, kSeam)) << width;
         const Pixels drawn = surface.Read();
+        const int gap = std::max(width - banner.Width(), 0);
+        const int painted = std::max(width, banner.Width());
         for (int y = 0; y < drawn.Height(); ++y) {
             for (int x = 0; x < drawn.Width(); ++x) {
-                const int bx = x - c.x, by = y - c.y;
-                const bool inside = bx >= 0 && by >= 0 && bx < c.width && by < c.height;
-                const COLORREF expected = inside ? resource.At(bx, by) : kUntouched;
-                ASSERT_EQ(drawn.At(x, y), expected) << "bitmap " << c.id << " at " << c.x << ", "
-                                                    << c.y << ": pixel " << x << ", " << y;
+                COLORREF expected = kUntouched;
+                if (y < banner.Height() && x < painted) {
+                    const int column = x < kSeam ? x : x < kSeam + gap ? kSeam : x - gap;
+                    expected = banner.At(column, y);
+                }
+                ASSERT_EQ(drawn.At(x, y), expected)
+                    << "width " << width << ": pixel " << x << ", " << y;
             }
         }
     }
 }
 
-TEST(DrawBitmapResource, FailsWithoutSurfaceOrBitmapAndDrawsNothing) {
+TEST(DrawBitmapResourceAcross, FailsWithoutSurfaceOrBitmapAndDrawsNothing) {
     MemorySurface surface(32, 32, kUntouched);
     const Pixels before = surface.Read();
-    EXPECT_FALSE(DrawBitmapResource(surface.Dc(), 0, 0, 9999));
+    EXPECT_FALSE(DrawBitmapResourceAcross(surface.Dc(), 32, 9999, 0));
     // An icon group is no bitmap.
-    EXPECT_FALSE(DrawBitmapResource(surface.Dc(), 0, 0, IDI_APPLICATION_ICON));
+    EXPECT_FALSE(DrawBitmapResourceAcross(surface.Dc(), 32, IDI_APPLICATION_ICON, 0));
     EXPECT_TRUE(surface.Read() == before);
-    EXPECT_FALSE(DrawBitmapResource(nullptr, 0, 0, IDB_BANNER));
+    EXPECT_FALSE(DrawBitmapResourceAcross(nullptr, 32, IDB_BANNER, 0));
 }
 
 Pixels PixelsOf(HGDIOBJ bitmap) {
@@ -114,38 +112,43 @@ TEST(LoadBitmapForDpi, TheScalesOwnPictureOrTheNextLargerResized) {
     EXPECT_FALSE(LoadBitmapForDpi(9999, 144));
 }
 
-// A strip larger than the picture shows the picture at its top-left corner
-// and its last column and row repeated to the edges; a smaller one shows what
-// fits of it.
-TEST(DrawBitmapFilling, RepeatsTheLastColumnAndRowToTheEdges) {
+// A loaded picture across a strip: as the resource across (both ends, the
+// seam column stretched between them), and below a picture shorter than the
+// strip its last row repeated to the strip's bottom.
+TEST(DrawBitmapAcross, AsTheResourceAndItsLastRowToTheBottom) {
     const UniqueGdiObject bitmap = LoadBitmapForDpi(IDB_BANNER, 96);
     ASSERT_TRUE(bitmap);
     const Pixels banner = BitmapResourcePixels(IDB_BANNER);
-    const struct { int width, height; } strips[] = {{800, 60}, {725, 50}, {300, 20}, {730, 49}};
+    constexpr int kSeam = 600;
+    const struct { int width, height; } strips[] = {{1000, 60}, {725, 50}, {576, 52}, {730, 49}};
     for (const auto& strip : strips) {
-        MemorySurface surface(strip.width + 5, strip.height + 5, kUntouched);
-        DrawBitmapFilling(surface.Dc(), static_cast<HBITMAP>(bitmap.get()), strip.width,
-                          strip.height);
+        MemorySurface surface(1010, 70, kUntouched);
+        DrawBitmapAcross(surface.Dc(), static_cast<HBITMAP>(bitmap.get()), strip.width,
+                         strip.height, kSeam);
         const Pixels drawn = surface.Read();
+        const int gap = std::max(strip.width - banner.Width(), 0);
+        const int painted = std::max(strip.width, banner.Width());
+        const int rows = std::max(strip.height, banner.Height());
         int wrong = 0;
         std::string first;
         for (int y = 0; y < drawn.Height(); ++y) {
             for (int x = 0; x < drawn.Width(); ++x) {
-                const bool inside = x < strip.width && y < strip.height;
-                const COLORREF expected = inside ? banner.At(std::min(x, banner.Width() - 1),
-                                                             std::min(y, banner.Height() - 1))
-                                                 : kUntouched;
+                COLORREF expected = kUntouched;
+                if (y < rows && x < painted) {
+                    const int column = x < kSeam ? x : x < kSeam + gap ? kSeam : x - gap;
+                    expected = banner.At(column, std::min(y, banner.Height() - 1));
+                }
                 if (drawn.At(x, y) != expected && first.empty())
-                    first = "first at " + std::to_string(x) + ", " + std::to_string(y);
+                    first = ", first at " + std::to_string(x) + ", " + std::to_string(y);
                 wrong += drawn.At(x, y) != expected;
             }
         }
-        EXPECT_EQ(wrong, 0) << strip.width << " x " << strip.height << ", " << first;
+        EXPECT_EQ(wrong, 0) << strip.width << " x " << strip.height << first;
     }
     MemorySurface surface(10, 10, kUntouched);
     const Pixels before = surface.Read();
-    DrawBitmapFilling(surface.Dc(), nullptr, 10, 10);
-    DrawBitmapFilling(nullptr, static_cast<HBITMAP>(bitmap.get()), 10, 10);
+    DrawBitmapAcross(surface.Dc(), nullptr, 10, 10, 0);
+    DrawBitmapAcross(nullptr, static_cast<HBITMAP>(bitmap.get()), 10, 10, 0);
     EXPECT_TRUE(surface.Read() == before);
 }
 

@@ -39,7 +39,7 @@ private:
         return ReflectNotification(Handle(), message, wParam, lParam, result);
     }
     bool OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
-        DrawBitmapResource(reinterpret_cast<HDC>(wParam), 0, 0, IDB_BANNER);
+        DrawBitmapResourceAcross(reinterpret_cast<HDC>(wParam), 0, IDB_BANNER, 0);
         result = TRUE;
         return true;
     }
@@ -298,9 +298,15 @@ TEST_F(SkinnedButtonTest, AnswersTheReflectedColourAndDrawRequests) {
     item.hwndItem = window;
     item.hDC = dc;
     GetClientRect(window, &item.rcItem);
+    // A drawing request is answered when the strip reflects it; the same
+    // request sent straight to the button, as any program could send it with
+    // any parameter, is no reflection and draws nothing.
+    EXPECT_EQ(
+        SendMessageA(strip.Handle(), WM_DRAWITEM, IDC_HELP_BUTTON, reinterpret_cast<LPARAM>(&item)),
+        TRUE);
     EXPECT_EQ(SendMessageA(window, kReflectedMessageBase + WM_DRAWITEM, IDC_HELP_BUTTON,
                            reinterpret_cast<LPARAM>(&item)),
-              TRUE);
+              FALSE);
     ReleaseDC(window, dc);
 }
 

@@ -14,6 +14,10 @@
 #include "tests/e2e/screen.h"
 #include "tests/wine/wine_test_support.h"
 
+// The clipboard's Unicode text, or "" when it holds none.
+std::wstring ClipboardText();
+void EmptyTheClipboard();
+
 // The view bits of a list view's style (LVS_ICON, LVS_LIST, ...).
 DWORD ListViewType(HWND list);
 

@@ -2,9 +2,10 @@
 //   unins000.exe [/KEY=<subkey>] [/ROOT=HKCU] [/VIEW=32|64] [/LOGDIR=<folder>]
 //                [/DELAY=<ms>] [/BROADCAST] [/HANDOVER] [any other arguments]
 // It appends its whole command line as one line to "calls.log" (in the /LOGDIR
-// folder, else beside itself), and one line to "window.log" telling whether
-// the Uninstaller's main window was minimised while it ran ("minimised",
-// "shown" or "none"). Then, as real uninstallers do:
+// folder, else beside itself), its current directory to "folder.log", and one
+// line to "window.log" telling whether the Uninstaller's main window was
+// minimised while it ran ("minimised", "shown" or "none"). Then, as real
+// uninstallers do:
 //   /HANDOVER  copies itself to the temporary folder, starts the copy with the
 //              same arguments (but /HANDOVER, and logging where it logs) and
 //              ends at once; the copy does the rest;
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "/BROADCAST") == 0) broadcast = true;
     }
     AppendLine(logFolder + "\\calls.log", GetCommandLineA());
+    char currentFolder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, currentFolder);
+    AppendLine(logFolder + "\\folder.log", currentFolder);
     AppendLine(logFolder + "\\window.log", MainWindowState());
     if (handOver) return StartCopy(passedOn + " \"/LOGDIR=" + logFolder + "\"") ? 0 : 1;
     if (broadcast) {

@@ -176,7 +176,8 @@ bool PressChord(HWND window, std::initializer_list<WORD> modifiers, WORD key) {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     if (!WaitUntil(
             [&] {
-                GUITHREADINFO info = {sizeof info};
+                GUITHREADINFO info = {};
+                info.cbSize = sizeof info;
                 return GetForegroundWindow() == window && GetGUIThreadInfo(thread, &info) &&
                        info.hwndActive == window;
             },
@@ -197,25 +198,6 @@ bool PressChord(HWND window, std::initializer_list<WORD> modifiers, WORD key) {
     const bool sent =
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
     return sent && Responds(window);
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-void EmptyTheClipboard() {
-    if (!OpenClipboard(nullptr)) return;
-    EmptyClipboard();
-    CloseClipboard();
 }
 
 using Texts = std::vector<std::string>;
@@ -249,6 +231,14 @@ protected:
     // window text).
     void ExpectTotals(HWND mainWindow, const std::string& text) const {
         ExpectLabelShows(GetDlgItem(mainWindow, IDC_HINT_LABEL), text, kTotalsColour);
+    }
+    // Closes the program and starts it again. The program keeps its view in
+    // the settings file only when there is one: a plain one is put there.
+    HWND Restart(HWND mainWindow) {
+        EXPECT_TRUE(WriteWholeFile(
+            ProgramFile(kViewSettingsFile),
+            "<?xml version=\"1.0\"?>\n<Config><LargeIcon custom=\"0\"/></Config>\n"));
+        return Close(mainWindow) ? StartProgram() : nullptr;
     }
     // Closes the main window with Esc on the list; true when it ended normally.
     bool Close(HWND mainWindow) {
@@ -309,11 +299,7 @@ TEST_F(FindingScenario, TheWindowGrowsItsListKeepsItsSmallestSizeAndComesBackWhe
     // Its place and size come back at the next start, maximised too.
     SetWindowPos(mainWindow, nullptr, 40, 30, Width(initial) + 120, Height(initial) + 60,
                  SWP_NOZORDER);
-    ASSERT_TRUE(
-        WriteWholeFile(ProgramFile(kViewSettingsFile),
-                       "<?xml version=\"1.0\"?>\n<Config><LargeIcon custom=\"0\"/></Config>\n"));
-    ASSERT_TRUE(Close(mainWindow));
-    mainWindow = StartProgram();
+    mainWindow = Restart(mainWindow);
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     RECT placed = WindowRectOf(mainWindow);
     EXPECT_EQ(placed.left, 40);
@@ -455,8 +441,10 @@ TEST_F(FindingScenario, EveryColumnSortsBothWaysWithBlanksLastAndTheOrderIsKept)
         EXPECT_EQ(Texts(sorted.begin() + filled, sorted.end()),
                   Texts(c.ascending.begin() + filled, c.ascending.end()));
         EXPECT_EQ(SortArrow(list, program.Handle(), c.column), HDF_SORTDOWN);
-        for (int other = 0; other <= kSource; ++other)
-            if (other != c.column) EXPECT_EQ(SortArrow(list, program.Handle(), other), 0) << other;
+        for (int other = 0; other <= kSource; ++other) {
+            if (other == c.column) continue;
+            EXPECT_EQ(SortArrow(list, program.Handle(), other), 0) << other;
+        }
     }
     // Sorted by size, largest first: the order and the selection survive a
     // restart, and order the list view too.
@@ -592,11 +580,7 @@ TEST_F(FindingScenario, SystemComponentsAndUpdatesCanBeHiddenAndStaySo) {
     std::snprintf(totals, sizeof totals, "%d programs installed", all - 3);
     ExpectTotals(mainWindow, totals);
 
-    ASSERT_TRUE(
-        WriteWholeFile(ProgramFile(kViewSettingsFile),
-                       "<?xml version=\"1.0\"?>\n<Config><LargeIcon custom=\"0\"/></Config>\n"));
-    ASSERT_TRUE(Close(mainWindow));
-    mainWindow = StartProgram();
+    mainWindow = Restart(mainWindow);
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     EXPECT_EQ(ProgramList(mainWindow).ItemCount(), all - 3);
     RunEntryCommand(mainWindow, 0, EntryCommand::kShowSystemComponents);
@@ -639,7 +623,8 @@ TEST_F(FindingScenario, TheKeyboardReachesEverythingButNeverUninstallsOrRemoves)
     // Ctrl+F goes to the search box, Tab back to the list.
     const DWORD thread = GetWindowThreadProcessId(mainWindow, nullptr);
     const auto focus = [thread] {
-        GUITHREADINFO info = {sizeof info};
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
         return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
     };
     // Injected keys may miss a window that has only just been shown: the
@@ -795,6 +780,64 @@ TEST_F(FindingScenario, TheListShownIsSavedAsCsvWhoseFieldsSurviveCommasQuotesAn
     EXPECT_EQ(*tricky, (Texts{"Tools, \"Pro\"\r\nEdition", "Quote \"Co\", Ltd", "1,5", "2022-01-01",
                               "2048", "32-bit", "HKEY_LOCAL_MACHINE\\" + RegistrationKey("tricky"),
                               "C:\\no\\un.exe"}));
+}
+
+// -- The demo's registrations ----------------------------------------------------
+
+// The registrations scripts/run.sh shows, imported as regedit writes them: the
+// screenshots of the Details view sorted by size and of a search are taken at
+// them.
+class DemoScenario : public FindingScenario {
+protected:
+    void SetUp() override {
+        FindingScenario::SetUp();
+        ASSERT_TRUE(ClearUninstallBranch());
+        ASSERT_EQ(RunAndWait(std::string("reg.exe import \"") + DEMO_REGISTRATIONS + "\" /reg:32"),
+                  0);
+    }
+};
+
+TEST_F(DemoScenario, DetailsSortedBySizeShowTheLargestFirstAndAbsurdSizesBlankLast) {
+    const HWND mainWindow = StartInDetails();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ShowWindow(mainWindow, SW_MAXIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(mainWindow) != FALSE; }));
+    const HWND list = List(mainWindow);
+    const RemoteListView items = ProgramList(mainWindow);
+    ASSERT_GT(items.ItemCount(), 30);
+    ASSERT_TRUE(ClickHeading(list, program.Handle(), kSize, HDF_SORTUP));
+    ASSERT_TRUE(ClickHeading(list, program.Handle(), kSize, HDF_SORTDOWN));
+    SaveScenarioScreenshot();
+
+    const Texts names = items.Column(kName);
+    const Texts sizes = items.Column(kSize);
+    EXPECT_EQ(names.front(), "Tailspin Toys Flight Sim 3");
+    EXPECT_EQ(sizes.front(), ShellSize(0x124f80));
+    // Every blank after every size; "none" (0) and more than a terabyte
+    // (0xffffffff KiB) are blanks.
+    const auto firstBlank = std::find(sizes.begin(), sizes.end(), "");
+    EXPECT_TRUE(std::all_of(firstBlank, sizes.end(), [](const auto& s) { return s.empty(); }));
+    for (const char* absurd : {"Notes Quick 0.9 (beta)", "Classic Help Reader 4.0"}) {
+        const auto at = std::find(names.begin(), names.end(), absurd);
+        ASSERT_NE(at, names.end()) << absurd;
+        EXPECT_EQ(sizes[at - names.begin()], "") << absurd;
+    }
+}
+
+TEST_F(DemoScenario, ASearchForAPublisherShowsItsProgramsOnly) {
+    const HWND mainWindow = StartInDetails();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView items = ProgramList(mainWindow);
+    const int all = items.ItemCount();
+    ASSERT_TRUE(Type(SearchBox(mainWindow), "contoso"));
+    ASSERT_TRUE(WaitUntil([&] { return items.ItemCount() < all; }));
+    SaveScenarioScreenshot();
+    // Its system components and updates stay hidden.
+    Texts names = items.Column(kName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (Texts{"Contoso Office Proofing Tools (English)", "Contoso Office Standard 2007"}));
+    EXPECT_EQ(items.Column(kPublisher), Texts(2, "Contoso Ltd."));
 }
 
 }  // namespace

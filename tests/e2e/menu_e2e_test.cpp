@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "resources/resource_ids.h"
 #include "tests/e2e/action_scenario.h"
 
@@ -204,5 +206,149 @@ TEST_F(EntryMenu, JumpToRegistryOpensTheEditorAtTheEntrysKey) {
     })) << RegistryEditorKey(editor);
     SaveScenarioScreenshot();
 }
+
+// -- Another program's editor window --------------------------------------------
+
+constexpr char kEditorClass[] = "RegEdit_RegEdit";
+
+struct EditorWindowSearch {
+    DWORD excluded;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchOtherEditor(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<EditorWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.excluded || ClassName(window) != kEditorClass) return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// An editor window of any process but the excluded one.
+HWND FindEditorOutside(DWORD excluded) {
+    EditorWindowSearch search{excluded};
+    EnumWindows(MatchOtherEditor, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct ForeignEditorCase {
+    const char* name;
+    bool hung;  // its thread reads no messages while the program jumps
+};
+
+void PrintTo(const ForeignEditorCase& c, std::ostream* out) { *out << c.name; }
+
+const ForeignEditorCase kForeignEditorCases[] = {
+    {"Answering", false},
+    {"Hung", true},
+};
+
+// Another program shows a window of the editor's class, with a tree and a
+// list below it, before the program starts its editor: stand-in
+// fake_editor_window.exe, which logs every keystroke its windows receive.
+class ForeignEditorWindow : public EntryMenu,
+                            public testing::WithParamInterface<ForeignEditorCase> {
+protected:
+    void SetUp() override {
+        EntryMenu::SetUp();
+        if (HasFatalFailure()) return;
+        log_ = logs_.File("foreign.log");
+        const std::string eventName =
+            "UninstallerTest.ReleaseForeignEditor." + std::to_string(GetCurrentProcessId());
+        release_.reset(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+        ASSERT_TRUE(release_);
+        std::string command =
+            "\"" + WindowsPath(FAKE_EDITOR_WINDOW_EXE) + "\" \"/LOG=" + log_ + "\"";
+        if (GetParam().hung) command += " \"/HANG=" + eventName + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started = {};
+        ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &started));
+        foreign_.reset(started.hProcess);
+        CloseHandle(started.hThread);
+        foreignId_ = started.dwProcessId;
+        ASSERT_TRUE(WaitUntil([&] { return !ReadLines(log_).empty(); }))
+            << "the foreign window did not come up";
+    }
+    void TearDown() override {
+        if (foreign_) {
+            TerminateProcess(foreign_.get(), 0);
+            WaitForSingleObject(foreign_.get(), kWaitLimitMs);
+        }
+        EntryMenu::TearDown();
+    }
+
+    // Closes every editor but the foreign window.
+    void CloseProgramsEditors() const {
+        for (HWND editor; (editor = FindEditorOutside(foreignId_)) != nullptr;) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(editor, &owner);
+            const UniqueKernelHandle process(
+                OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, owner));
+            PostMessageA(editor, WM_CLOSE, 0, 0);
+            if (!process || WaitForSingleObject(process.get(), kWaitLimitMs) != WAIT_OBJECT_0) {
+                if (process) TerminateProcess(process.get(), 1);
+                return;
+            }
+        }
+    }
+
+    TempFolder logs_;
+    std::string log_;
+    UniqueKernelHandle release_;
+    UniqueKernelHandle foreign_;
+    DWORD foreignId_ = 0;
+};
+
+// Only the editor the program started is driven: the foreign window, answering
+// or hung, never receives a keystroke, the jump never waits on it, and the
+// program's editor reaches the entry's key all the same.
+TEST_P(ForeignEditorWindow, NeverGetsTheKeyPathAndTheProgramsEditorReachesTheKey) {
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const std::string expected = "HKEY_LOCAL_MACHINE\\" + RegistrationKey(kThree[1]);
+
+    // The editor's typing races its tree filling on a busy machine: one more
+    // try is allowed. Each starts from the editor's top item.
+    constexpr int kTries = 2;
+    std::string reached;
+    for (int attempt = 0; attempt < kTries && !EndsWithIgnoringCase(reached, expected); ++attempt) {
+        CloseProgramsEditors();
+        ForgetRegistryEditorKey();
+        RunEntryCommand(mainWindow, 1, EntryCommand::kJumpToRegistry);
+        HWND editor = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (editor = FindEditorOutside(foreignId_)) != nullptr; }))
+            << "no registry editor";
+        // The window takes input again once the jump has ended, by itself.
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(mainWindow) != FALSE; }))
+            << "the jump does not end";
+        EXPECT_TRUE(Responds(mainWindow));
+        reached = RegistryEditorKey(editor);
+    }
+    EXPECT_TRUE(EndsWithIgnoringCase(reached, expected)) << reached;
+    SaveScenarioScreenshot();
+
+    // Released, the foreign window reads whatever was sent or posted to it
+    // meanwhile; then it is asked to close, and logs nothing more.
+    ASSERT_TRUE(SetEvent(release_.get()));
+    std::vector<std::string> expectedLog = {"ready"};
+    if (GetParam().hung) {
+        ASSERT_TRUE(WaitUntil([&] { return ReadLines(log_).size() >= 2; }));
+        expectedLog.push_back("released");
+    }
+    for (HWND window = FindWindowA(kEditorClass, nullptr); window;
+         window = FindWindowExA(nullptr, window, kEditorClass, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == foreignId_) PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(WaitForSingleObject(foreign_.get(), kWaitLimitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(ReadLines(log_), expectedLog) << "the foreign window received keystrokes";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ForeignEditorWindow, testing::ValuesIn(kForeignEditorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

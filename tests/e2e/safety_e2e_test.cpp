@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+#include "framework/message_map.h"
+#include "framework/ui_task.h"
 #include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/action_scenario.h"
@@ -132,33 +134,11 @@ std::string LongCellText(HWND list, HANDLE process, int item, int subItem, size_
     return text;
 }
 
-class SafetyScenario : public ActionScenario {
+class SafetyScenario : public WatchedScenario {
 protected:
     void SetUp() override {
-        ActionScenario::SetUp();
+        WatchedScenario::SetUp();
         CopyEnglishLanguageFile();
-    }
-
-    // Starts the program inside the watch of started processes.
-    HWND StartWatchedProgram() {
-        program = started_.Start(Executable());
-        return program ? program.WaitForMainWindow() : nullptr;
-    }
-
-    // The programs started so far besides this one.
-    std::vector<std::string> OtherPrograms() const {
-        std::vector<std::string> paths = started_.ImagePaths();
-        if (!paths.empty()) paths.erase(paths.begin());
-        return paths;
-    }
-    void ExpectNothingElseStarted() const {
-        EXPECT_TRUE(OtherPrograms().empty())
-            << "started: " << testing::PrintToString(OtherPrograms());
-    }
-    void ExpectOnlyStarted(const std::string& path) const {
-        const std::vector<std::string> others = OtherPrograms();
-        EXPECT_TRUE(others.size() == 1 && SamePath(others[0], path))
-            << "expected only " << path << ", started: " << testing::PrintToString(others);
     }
 
     // Selects the item, asks to remove it, checks the question and confirms.
@@ -175,8 +155,6 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
         ASSERT_TRUE(Responds(mainWindow)) << "the program " << program.Describe();
     }
-
-    StartedProcesses started_;
 };
 
 // -- Removing -----------------------------------------------------------------
@@ -323,7 +301,8 @@ TEST_F(SafetyScenario, RegistrationsLargerThanMemoryAreListedAndTheProgramLives)
     EXPECT_TRUE(Responds(mainWindow));
 
     // Far less than the values' 1.2 GB was ever held at once.
-    PROCESS_MEMORY_COUNTERS memory = {sizeof memory};
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
     ASSERT_TRUE(GetProcessMemoryInfo(program.Handle(), &memory, sizeof memory));
     EXPECT_LT(memory.PeakPagefileUsage, 300u << 20) << memory.PeakPagefileUsage;
     EXPECT_TRUE(program.IsRunning());
@@ -367,6 +346,154 @@ TEST_F(SafetyScenario, IconsFromQuotedPathsWithSpaces) {
     ExpectNothingElseStarted();
 }
 
+// -- Showing ---------------------------------------------------------------------
+
+// The statics of a message box that show text.
+std::vector<HWND> MessageBoxTexts(HWND box) {
+    std::vector<HWND> texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (_stricmp(ClassName(child).c_str(), "Static") == 0 && !WindowText(child).empty())
+            texts.push_back(child);
+    return texts;
+}
+
+// A registration's name is shown as it is written: "&" is no mnemonic mark in
+// the details caption (drawn by the program) nor in the removal question.
+TEST_F(SafetyScenario, AmpersandsInANameAreShownAsWritten) {
+    constexpr char kName[] = "AT&T Tools & More";
+    ASSERT_TRUE(WriteRegistration("Ampersand", kName, "C:\\att\\un.exe"));
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ASSERT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{kName});
+    ASSERT_EQ(ProgramList(mainWindow).SelectedItem(), 0);
+    // The details picture stands over the caption's right end.
+    const HWND caption = GetDlgItem(mainWindow, IDC_DETAILS_CAPTION);
+    RECT captionArea = {};
+    GetWindowRect(caption, &captionArea);
+    int visibleWidth = captionArea.right - captionArea.left;
+    for (HWND child = GetWindow(mainWindow, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT area = {}, overlap = {};
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP &&
+            GetWindowRect(child, &area) && IntersectRect(&overlap, &area, &captionArea))
+            visibleWidth = std::min(visibleWidth, static_cast<int>(area.left - captionArea.left));
+    }
+    ExpectLabelShows(caption, kName, RGB(0, 0, 0), visibleWidth);
+    SaveScenarioScreenshot();
+
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_REMOVE_FROM_LIST));
+    const HWND box = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(box, nullptr) << program.Describe();
+    EXPECT_NE(ReadMessageBox(box).text.find(kName), std::string::npos);
+    for (const HWND text : MessageBoxTexts(box))
+        EXPECT_TRUE(GetWindowLongA(text, GWL_STYLE) & SS_NOPREFIX) << WindowText(text);
+    PressDialogButton(box, IDCANCEL);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{kName});
+}
+
+// -- Messages from other programs -----------------------------------------------
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// Every window of the process: its top-level windows and all below them.
+std::vector<HWND> ProcessWindows(DWORD processId) {
+    std::vector<HWND> windows = TopLevelWindows(processId);
+    for (const HWND top : TopLevelWindows(processId))
+        EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// Parameters another program may put into a message: nothing, small numbers,
+// addresses inside the program's image and outside any memory.
+const LPARAM kForeignParameters[] = {
+    0, 1, 2, 0x400000, 0x401000, 0x7FFFFFFF, static_cast<LPARAM>(0x80000000), 0x12345678, -1,
+};
+
+// Any program may post any message to the program's windows: the ranges the
+// program and its dialogs use for their own messages (WM_APP + n to every
+// window; WM_USER + n, which the system's controls use for theirs, to the
+// dialogs and statics the program's code handles), the program's own message
+// numbers among them, with every kind of parameter. The program stays alive
+// and answering, and does nothing: no rescan (a registration written after
+// the start stays unlisted), no other program started, no message shown.
+TEST_F(SafetyScenario, MessagesFromOtherProgramsAreIgnored) {
+    ASSERT_TRUE(WriteRegistration("Listed", "Listed Program", "C:\\listed\\un.exe"));
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    const RemoteListView list = ProgramList(mainWindow);
+    ASSERT_EQ(list.Column(0), std::vector<std::string>{"Listed Program"});
+    // Only a rescan would list it.
+    ASSERT_TRUE(WriteRegistration("Later", "Registered Later", "C:\\later\\un.exe"));
+
+    constexpr UINT kRangeSize = 64;
+    constexpr UINT kAnswerLimitMs = 5000;
+    // The program's own numbers above WM_USER: the posted-task message and
+    // the notifications parents reflect to their children (whose parameters
+    // are pointers when the parent sends them).
+    std::vector<UINT> ownMessages = {kRunUiTaskMessage};
+    for (const UINT reflected :
+         {WM_COMMAND, WM_NOTIFY, WM_PARENTNOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM,
+          WM_DELETEITEM, WM_VKEYTOITEM, WM_CHARTOITEM, WM_HSCROLL, WM_VSCROLL, WM_CTLCOLORBTN,
+          WM_CTLCOLORDLG, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORMSGBOX,
+          WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC})
+        ownMessages.push_back(kReflectedMessageBase + reflected);
+    const std::vector<HWND> windows = ProcessWindows(program.Id());
+    ASSERT_GT(windows.size(), 5u);
+    size_t posted = 0;
+    for (const HWND window : windows) {
+        const std::string windowClass = ClassName(window);
+        const bool programClass =
+            windowClass == "#32770" || windowClass == "Static" || windowClass == "Button";
+        std::vector<UINT> messages;
+        for (UINT n = 0; n < kRangeSize; ++n) {
+            messages.push_back(WM_APP + n);
+            if (programClass) messages.push_back(WM_USER + n);
+        }
+        if (programClass) messages.insert(messages.end(), ownMessages.begin(), ownMessages.end());
+        for (const UINT message : messages) {
+            for (const LPARAM parameter : kForeignParameters) {
+                ASSERT_TRUE(
+                    PostMessageA(window, message, static_cast<WPARAM>(parameter), parameter))
+                    << "message " << message << " to a " << windowClass;
+                ++posted;
+            }
+            // A sent one arrives at once, with its parameters as they are; its
+            // answer also tells that the program still reads its messages
+            // (a crashed one stops, held by Wine's debugger).
+            DWORD_PTR answer = 0;
+            ASSERT_TRUE(SendMessageTimeoutA(window, message, 0x12345678, 0x12345678,
+                                            SMTO_NORMAL | SMTO_ABORTIFHUNG, kAnswerLimitMs,
+                                            &answer))
+                << "no answer after message " << message << " to a " << windowClass
+                << "; the program " << program.Describe();
+        }
+    }
+
+    // Posted last, so seen last: a colour the test gives the list. Once the
+    // list has it, every message before it was read.
+    constexpr COLORREF kMarker = RGB(1, 2, 3);
+    const HWND listWindow = GetDlgItem(mainWindow, IDC_PROGRAM_LIST);
+    ASSERT_TRUE(PostMessageA(listWindow, LVM_SETBKCOLOR, 0, kMarker));
+    EXPECT_TRUE(WaitUntil([&] {
+        DWORD_PTR colour = 0;
+        return SendMessageTimeoutA(listWindow, LVM_GETBKCOLOR, 0, 0, SMTO_NORMAL, 2000, &colour) &&
+               colour == kMarker;
+    })) << "the program did not read its messages; it "
+        << program.Describe() << " after " << posted << " posted";
+    ASSERT_TRUE(program.IsRunning()) << program.Describe();
+    EXPECT_TRUE(Responds(mainWindow));
+    EXPECT_EQ(list.Column(0), std::vector<std::string>{"Listed Program"}) << "it rescanned";
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    ExpectNothingElseStarted();
+    // And it still closes as always.
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 2u);
+}
+
 // -- Uninstalling -------------------------------------------------------------
 
 // The stand-in uninstaller in a folder whose path has spaces, logging beside itself.
@@ -389,20 +516,18 @@ protected:
     HWND StartUninstalling(const std::string& itemText) {
         const HWND mainWindow = StartWatchedProgram();
         if (!mainWindow) return nullptr;
+        ClickUninstall(mainWindow, itemText);
+        return mainWindow;
+    }
+
+    // Selects the item and clicks Uninstall.
+    void ClickUninstall(HWND mainWindow, const std::string& itemText) {
         const RemoteListView list = ProgramList(mainWindow);
         const int item = IndexOf(list.Column(0), itemText);
         EXPECT_GE(item, 0) << itemText << " is not listed";
         EXPECT_TRUE(list.Select(item));
         // The action waits for the helper on the program's own thread: post.
         EXPECT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
-        return mainWindow;
-    }
-
-    // Waits until the program is back: restored last, after the rescan.
-    void WaitForTheProgramBack(HWND mainWindow) {
-        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow) && IsWindowEnabled(mainWindow); }))
-            << "the main window stays minimised; the program " << program.Describe();
-        ASSERT_TRUE(Responds(mainWindow));
     }
 
     std::unique_ptr<FolderTree> vendor_;
@@ -548,7 +673,8 @@ INSTANTIATE_TEST_SUITE_P(, CloseWhileUninstalling, testing::ValuesIn(kCloseReque
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A command stored as REG_EXPAND_SZ runs expanded, with the environment the
-// program inherited; the details keep showing it as stored.
+// program inherited; the details keep showing it as stored, and then the
+// command that runs.
 TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
     constexpr char kVariable[] = "UNINSTALLER_TEST_VENDOR";
     const std::string stored = std::string("\"%") + kVariable + "%\\unins000.exe\" /KEY=Expanded";
@@ -564,9 +690,10 @@ TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
     const RemoteListView list = ProgramList(mainWindow);
     ASSERT_EQ(list.Column(0), (std::vector<std::string>{"Expanded Command", "Stays Here"}));
     ASSERT_TRUE(list.Select(0));
-    EXPECT_EQ(DetailsList(mainWindow).Rows(),
-              (std::vector<std::pair<std::string, std::string>>{{"DisplayName", "Expanded Command"},
-                                                                {"UninstallString", stored}}));
+    EXPECT_EQ(DetailsList(mainWindow).Rows(), (std::vector<std::pair<std::string, std::string>>{
+                                                  {"DisplayName", "Expanded Command"},
+                                                  {"UninstallString", stored},
+                                                  {EnglishText("_PropUninstallRuns"), expanded}}));
 
     ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
     ASSERT_TRUE(WaitUntil([&] { return !HelperLog("calls.log").empty(); }))
@@ -577,6 +704,26 @@ TEST_F(UninstallSafety, ExpandableCommandRunsExpandedAndIsShownAsStored) {
     EXPECT_EQ(list.Column(0), std::vector<std::string>{"Stays Here"});
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
     ExpectOnlyStarted(helper_);
+}
+
+// A notice names the command as it was to run: expanded.
+TEST_F(UninstallSafety, ExpandableCommandThatCannotStartIsReportedExpanded) {
+    constexpr char kVariable[] = "UNINSTALLER_TEST_VENDOR";
+    const std::string stored = std::string("\"%") + kVariable + "%\\missing.exe\" /x";
+    const std::string expanded = "\"" + helperFolder_ + "\\missing.exe\" /x";
+    ASSERT_TRUE(WriteUninstallKey("Missing", {StringValue("DisplayName", "Missing Program"),
+                                              ExpandValue("UninstallString", stored)}));
+    ASSERT_TRUE(SetEnvironmentVariableA(kVariable, helperFolder_.c_str()));
+    const HWND mainWindow = StartUninstalling("Missing Program");
+    SetEnvironmentVariableA(kVariable, nullptr);
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ReadMessageBox(notice).text, EnglishText("_UninstallFailed") + "\r\n\r\n" + expanded);
+    PressDialogButton(notice, IDOK);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    ExpectNothingElseStarted();
 }
 
 // A "cmd.exe" beside the program (its current directory too) is never the
@@ -602,6 +749,78 @@ TEST_F(UninstallSafety, BareNameNeverRunsAProgramPlantedBesideThisOne) {
     // The command removes nothing: the registration stays listed.
     EXPECT_EQ(ProgramList(mainWindow).Column(0),
               (std::vector<std::string>{"Shell Command", "Stays Here"}));
+}
+
+// Each uninstaller runs in its own folder, a drive's root too: never in this
+// program's folder or in the directory this program was started in, where a
+// library or file planted for it to open by a relative name would come first.
+TEST_F(UninstallSafety, UninstallerRunsInItsOwnFolder) {
+    const TempFolder logs, startedIn;
+    const std::string atRoot = "C:\\uninstaller-test-unins.exe";
+    ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(), atRoot.c_str(), FALSE));
+    const std::string logOption = " \"/LOGDIR=" + logs.Path() + "\"";
+    ASSERT_TRUE(WriteRegistration("AVendor", "In A Vendor Folder",
+                                  "\"" + helper_ + "\" /KEY=AVendor" + logOption));
+    ASSERT_TRUE(
+        WriteRegistration("BRoot", "At The Root", "\"" + atRoot + "\" /KEY=BRoot" + logOption));
+    const HWND mainWindow = StartWatchedProgram(startedIn.Path());
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    for (const char* item : {"In A Vendor Folder", "At The Root"}) {
+        const size_t before = ReadLines(logs.File("folder.log")).size();
+        ClickUninstall(mainWindow, item);
+        EXPECT_TRUE(WaitUntil([&] { return ReadLines(logs.File("folder.log")).size() > before; }))
+            << item << " did not run";
+        ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    }
+    DeleteFileA(atRoot.c_str());
+    const std::vector<std::string> folders = ReadLines(logs.File("folder.log"));
+    ASSERT_EQ(folders.size(), 2u) << testing::PrintToString(folders);
+    EXPECT_TRUE(SamePath(folders[0], helperFolder_)) << folders[0];
+    EXPECT_TRUE(SamePath(folders[1], "C:\\")) << folders[1];
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Stays Here"});
+    EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+}
+
+// An unquoted command with blanks could start a program at any of its blanks:
+// a program planted at an earlier one ("...\\Safe Vendor\\Helper.exe" before
+// "...\\Safe Vendor\\Helper App\\unins000.exe") would run in place of the one
+// meant. With two programs to choose from nothing starts, and the user reads
+// the command as stored; with one, it starts as always.
+TEST_F(UninstallSafety, AmbiguousCommandStartsNothingAndShowsTheCommand) {
+    const std::string vendorFolder = helperFolder_.substr(0, helperFolder_.find_last_of('\\'));
+    const std::string planted = vendorFolder + "\\Helper.exe";
+    ASSERT_TRUE(CopyFileA(WindowsPath(FAKE_UNINSTALLER_EXE).c_str(), planted.c_str(), FALSE));
+    const std::string command = helper_ + " /KEY=Ambiguous";
+    ASSERT_TRUE(WriteRegistration("Ambiguous", "Ambiguous Command", command));
+    const HWND mainWindow = StartUninstalling("Ambiguous Command");
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    const HWND notice = program.WaitForWindow(IsMessageBox);
+    ASSERT_NE(notice, nullptr) << "no notice; started: " << testing::PrintToString(OtherPrograms());
+    const MessageBoxContent content = ReadMessageBox(notice);
+    EXPECT_EQ(content.caption, EnglishText("_AppName"));
+    EXPECT_EQ(content.text, EnglishText("_UninstallAmbiguous") + "\r\n\r\n" + command);
+    EXPECT_FALSE(IsIconic(mainWindow)) << "the notice must be seen";
+    SaveScenarioScreenshot();
+    PressDialogButton(notice, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notice); }));
+    ASSERT_TRUE(Responds(mainWindow)) << program.Describe();
+    ExpectNothingElseStarted();
+    EXPECT_FALSE(FileExists(vendorFolder + "\\calls.log")) << "the planted program ran";
+    EXPECT_TRUE(HelperLog("calls.log").empty());
+    EXPECT_EQ(ProgramList(mainWindow).Column(0),
+              (std::vector<std::string>{"Ambiguous Command", "Stays Here"}));
+
+    // Only the program meant is left: the same command starts it.
+    ASSERT_TRUE(DeleteFileA(planted.c_str()));
+    ASSERT_TRUE(ClickButton(mainWindow, IDC_UNINSTALL));
+    ASSERT_TRUE(WaitUntil([&] { return !HelperLog("calls.log").empty(); }))
+        << "the helper did not run";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheProgramBack(mainWindow));
+    EXPECT_EQ(HelperLog("calls.log"), std::vector<std::string>{command});
+    EXPECT_EQ(ProgramList(mainWindow).Column(0), std::vector<std::string>{"Stays Here"});
+    ExpectOnlyStarted(helper_);
 }
 
 }  // namespace

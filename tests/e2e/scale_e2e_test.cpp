@@ -26,6 +26,9 @@ constexpr int kScaledBitmapIdStep = 1000;
 // The help button's gap left of its icon and before its caption, at 100 %.
 constexpr int kIconGap = 3;
 constexpr LONG kCaptionWeight = 900;
+// The banner picture's column left of its disc, at 100 %: a wider strip
+// stretches it.
+constexpr int kBannerSeamColumn = 600;
 constexpr COLORREF kFrame = RGB(0, 0, 255);
 constexpr COLORREF kInside = RGB(255, 0, 0);
 // What a list keeps beside a label's text: a label the list sized itself is
@@ -152,16 +155,21 @@ PixelBlock BitmapAtScale(HMODULE resources, int bitmapId, int dpi) {
     return bitmap ? BitmapPixels(static_cast<HBITMAP>(bitmap.get())) : PixelBlock{};
 }
 
-// The banner strip as it must show: the picture, its last column repeated to
-// the right and its last row to the bottom.
-PixelBlock FilledStrip(const PixelBlock& picture, int width, int height) {
+// The banner strip as it must show at a scale: the picture's columns left of
+// the seam at the left edge, the others (the disc) at the right edge, the
+// seam column stretched between them, and the last row repeated to the bottom.
+PixelBlock FilledStrip(const PixelBlock& picture, int width, int height, int dpi) {
+    const int seam = MulDiv(kBannerSeamColumn, dpi, kDefaultDpi);
+    const int gap = std::max(width - picture.width, 0);
     PixelBlock strip{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            const int column = x < seam ? x : x < seam + gap ? seam : x - gap;
             strip.pixels[static_cast<size_t>(y) * width + x] =
                 picture
                     .pixels[static_cast<size_t>(std::min(y, picture.height - 1)) * picture.width +
-                            std::min(x, picture.width - 1)];
+                            column];
+        }
     return strip;
 }
 
@@ -292,7 +300,7 @@ protected:
         const PixelBlock picture = BitmapAtScale(resources_->Module(), IDB_BANNER, dpi);
         if (picture.width == 0) return "no banner picture for " + std::to_string(dpi);
         const PixelBlock shown = CaptureScreen(area);
-        const PixelBlock expected = FilledStrip(picture, shown.width, shown.height);
+        const PixelBlock expected = FilledStrip(picture, shown.width, shown.height, dpi);
         int wrong = 0;
         for (int x = 0; x < shown.width; ++x)
             for (const int y : {0, shown.height - 1})
@@ -339,7 +347,7 @@ protected:
         const PixelBlock picture = BitmapAtScale(resources_->Module(), IDB_BANNER, dpi);
         if (picture.width == 0) return "no banner picture";
         const PixelBlock under =
-            Crop(FilledStrip(picture, stripClient.right, stripClient.bottom), place);
+            Crop(FilledStrip(picture, stripClient.right, stripClient.bottom, dpi), place);
         const int size = MetricForDpi(SM_CXSMICON, dpi);
         const UniqueIcon icon(static_cast<HICON>(LoadImageA(
             resources_->Module(), MAKEINTRESOURCEA(IDI_HELP_BUTTON), IMAGE_ICON, size, size, 0)));

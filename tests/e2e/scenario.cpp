@@ -15,11 +15,13 @@ constexpr DWORD kPaintLimitMs = 5000;
 constexpr DWORD kPollMs = 50;
 
 // DrawText's format for a static of this style, as the program's labels use it.
+// The text exactly as written: an "&" is drawn, never taken for a mnemonic.
 UINT LabelFormat(LONG style) {
     UINT format = DT_LEFT;
     if (style & SS_CENTER) format = DT_CENTER;
     if (style & SS_RIGHT) format = DT_RIGHT;
-    return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK);
+    return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK) |
+           DT_NOPREFIX;
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -37,6 +39,39 @@ size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
     size_t count = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
     return count;
+}
+
+// Whether a window of the process, or a window in one, has yet to paint.
+struct PaintSearch {
+    DWORD process;
+    bool pending = false;
+};
+
+BOOL CALLBACK NotePendingPaint(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<PaintSearch*>(search);
+    if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE)) s.pending = true;
+    return !s.pending;
+}
+
+BOOL CALLBACK NotePendingPaintOfProcess(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<PaintSearch*>(search);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != s.process) return TRUE;
+    NotePendingPaint(window, search);
+    if (!s.pending) EnumChildWindows(window, NotePendingPaint, search);
+    return !s.pending;
+}
+
+// Waits until every window of the process has painted what it was asked to.
+void WaitForPaint(HANDLE process) {
+    const DWORD id = GetProcessId(process);
+    for (DWORD waited = 0; id && waited < kPaintLimitMs; waited += kPollMs) {
+        PaintSearch search{id};
+        EnumWindows(NotePendingPaintOfProcess, reinterpret_cast<LPARAM>(&search));
+        if (!search.pending) return;
+        Sleep(kPollMs);
+    }
 }
 
 }  // namespace
@@ -117,12 +152,17 @@ RemoteListView ProgramScenario::DetailsList(HWND mainWindow) const {
     return RemoteListView(GetDlgItem(mainWindow, IDC_DETAILS_LIST), program.Handle());
 }
 
-void ProgramScenario::ExpectLabelShows(HWND label, const std::string& text, COLORREF colour) const {
+void ProgramScenario::ExpectLabelShows(HWND label, const std::string& text, COLORREF colour,
+                                       int visibleWidth) const {
     RECT area = {};
     ASSERT_TRUE(GetWindowRect(label, &area));
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    ASSERT_GT(width, 0);
+    const int height = area.bottom - area.top;
+    ASSERT_GT(area.right - area.left, 0);
     ASSERT_GT(height, 0) << "the label has no height, so nothing of it can be seen";
+    // Left-aligned text keeps its place when the width is cut.
+    if (visibleWidth > 0 && visibleWidth < area.right - area.left)
+        area.right = area.left + visibleWidth;
+    const int width = area.right - area.left;
     TextLook look;
     look.face = "Tahoma";
     look.points = 8;
@@ -157,5 +197,6 @@ void ProgramScenario::SaveScenarioScreenshot() {
 void ProgramScenario::SaveNamedScreenshot(const std::string& name) const {
     const std::string folder = WindowsPath(SCREENSHOT_DIR);
     CreateDirectoryA(folder.c_str(), nullptr);
+    if (program.IsRunning()) WaitForPaint(program.Handle());
     EXPECT_TRUE(SaveScreenshot(folder + "\\" + name)) << name;
 }

@@ -69,8 +69,12 @@ protected:
 
     // Checks that the label control shows the text in its look: the screen
     // under the label must match the text rendered by the test in the same
-    // font, colour and format over the dialog's background.
-    void ExpectLabelShows(HWND label, const std::string& text, COLORREF colour) const;
+    // font, colour and format over the dialog's background. The text is
+    // rendered as written: an "&" in it must show as one. With a visible
+    // width, only that many pixels from the label's left edge are compared
+    // (where a picture of the dialog stands over the rest).
+    void ExpectLabelShows(HWND label, const std::string& text, COLORREF colour,
+                          int visibleWidth = 0) const;
 
     // Saves build/win32/screenshots/<suite>.<test>.png; once per scenario.
     void SaveScenarioScreenshot();

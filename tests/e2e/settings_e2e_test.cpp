@@ -5,13 +5,22 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <exdisp.h>
+#include <shlobj.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
+#include "framework/com_apartment.h"
+#include "framework/com_ptr.h"
+#include "framework/com_values.h"
+#include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/action_scenario.h"
+#include "tests/e2e/started_processes.h"
 
 namespace {
 
@@ -106,6 +115,73 @@ TEST_P(ViewSettingsFile, StartsInTheSavedViewAndRecordsTheLastOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ViewSettingsFile, testing::ValuesIn(kViewFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link someone put beside the program, at the view settings file or at the
+// name its saves used to give their temporary file, leads to a file
+// elsewhere (a Unix symbolic link here, which Wine shows as the file it leads
+// to). The program never writes into that file: a linked settings file stays
+// the link it is, unchanged; a link at the temporary name is left alone while
+// the view is saved.
+struct LinkCase {
+    const char* name;
+    const char* link;  // beside the program
+    bool saved;        // whether the view is saved on close
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+const LinkCase kLinkCases[] = {
+    {"SettingsFile", kViewSettingsFile, false},
+    {"TemporaryName", "Uninstaller.xml.tmp", true},
+};
+
+class ViewSettingsLink : public SettingsScenario, public testing::WithParamInterface<LinkCase> {
+protected:
+    void TearDown() override {
+        // Removed as a link: Wine's DeleteFile would remove the file it leads to.
+        RemoveUnixSymbolicLink(ProgramFile(GetParam().link));
+        SettingsScenario::TearDown();
+    }
+};
+
+TEST_P(ViewSettingsLink, NothingIsWrittenThroughIt) {
+    const LinkCase& c = GetParam();
+    const TempFolder elsewhere;
+    const std::string target = elsewhere.File("elsewhere.xml");
+    const std::string targetText = ViewSettingsText("0");
+    ASSERT_TRUE(WriteWholeFile(target, targetText));
+    const std::string settings = ProgramFile(kViewSettingsFile);
+    if (c.saved) {
+        ASSERT_TRUE(WriteWholeFile(settings, ViewSettingsText("0")));
+    }
+    ASSERT_TRUE(MakeUnixSymbolicLink(target, ProgramFile(c.link)));
+
+    const HWND mainWindow = StartProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    EXPECT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_LIST));
+    RunEntryCommand(mainWindow, 0, EntryCommand::kIconView);
+    ASSERT_EQ(ViewType(mainWindow), static_cast<DWORD>(LVS_ICON));
+    ASSERT_TRUE(Close(mainWindow));
+
+    EXPECT_EQ(ReadWholeFile(target), targetText) << "written through the link";
+    EXPECT_EQ(ReadWholeFile(settings), ViewSettingsText(c.saved ? "1" : "0"));
+    // Still the link, leading where it led.
+    EXPECT_EQ(ReadWholeFile(ProgramFile(c.link)), targetText);
+    // No temporary file left beside the program.
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(ProgramFile("*.tmp").c_str(), &found);
+    size_t temporaryFiles = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            ++temporaryFiles;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    EXPECT_EQ(temporaryFiles, c.saved ? 1u : 0u) << "only the link may end in .tmp";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewSettingsLink, testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // -- Skin engine ---------------------------------------------------------------
@@ -279,6 +355,221 @@ TEST_F(HelpMenu, ManualWithoutHelpFileDoesNothingVisible) {
     EXPECT_TRUE(started.empty()) << "a program was started for the manual";
     EXPECT_TRUE(MessageBoxes(program.Id()).empty());
 }
+
+// -- Where the help menu's items lead -----------------------------------------
+
+// For as long as it lives, the machine's class of a file type or URL scheme
+// opens with the stand-in program, which logs its command line: what the
+// program would start through an association. (Wine 8's merged classes take
+// the machine's key over the current user's where both exist.) Afterwards
+// every default value is as it was.
+class PlantedHandler {
+public:
+    // `name` is ".chm" (a file type, pointed at a class of this test's own)
+    // or "https".
+    PlantedHandler(const std::string& name, const std::string& command) {
+        const bool fileType = name[0] == '.';
+        std::string handlerClass = name;
+        if (fileType) {
+            handlerClass = kTestClass;
+            if (!Replace(std::string(kClasses) + name, handlerClass)) return;
+        }
+        planted_ =
+            Replace(std::string(kClasses) + handlerClass + "\\shell\\open\\command", command);
+    }
+    ~PlantedHandler() {
+        for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
+            if (saved->second)
+                SetDefault(saved->first, *saved->second);
+            else
+                SHDeleteValueA(HKEY_LOCAL_MACHINE, saved->first.c_str(), nullptr);
+        }
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kClasses) + kTestClass).c_str());
+    }
+    PlantedHandler(const PlantedHandler&) = delete;
+    PlantedHandler& operator=(const PlantedHandler&) = delete;
+
+    explicit operator bool() const { return planted_; }
+
+private:
+    static constexpr char kClasses[] = "Software\\Classes\\";
+    static constexpr char kTestClass[] = "UninstallerTest.Handler";
+
+    static bool SetDefault(const std::string& key, const std::string& text) {
+        return RegSetValueA(HKEY_LOCAL_MACHINE, key.c_str(), REG_SZ, text.c_str(),
+                            static_cast<DWORD>(text.size())) == ERROR_SUCCESS;
+    }
+    // Sets the key's default value, remembering the one it had, if any.
+    bool Replace(const std::string& key, const std::string& text) {
+        char old[1024] = {};
+        DWORD size = sizeof old;
+        std::optional<std::string> previous;
+        if (SHGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, nullptr, old, &size) ==
+            ERROR_SUCCESS)
+            previous = old;
+        saved_.emplace_back(key, previous);
+        return SetDefault(key, text);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    bool planted_ = false;
+};
+
+// The help menu's items, chosen with the keyboard as a user would, with every
+// program the program starts counted, and the stand-in program planted as the
+// handler of what the items open.
+class HelpTargets : public HelpMenu {
+protected:
+    void SetUp() override {
+        HelpMenu::SetUp();
+        handlerLog_ = ProgramFile("calls.log");
+        handlerCommand_ = "\"" + WindowsPath(FAKE_UNINSTALLER_EXE) +
+                          "\" \"/LOGDIR=" + ProgramFolder() + "\" \"%1\"";
+    }
+
+    HWND StartWatchedProgram() {
+        program = started_.Start(Executable());
+        return program ? program.WaitForMainWindow() : nullptr;
+    }
+
+    // Opens the help menu and chooses its item (0 is the first).
+    void ChooseHelpItem(HWND mainWindow, int item) {
+        std::vector<ShownMenuItem> items;
+        const HWND menu = OpenHelpMenu(mainWindow, items);
+        ASSERT_NE(menu, nullptr) << program.Describe();
+        // The menu opens with nothing highlighted: the first Down reaches item 0.
+        for (int i = 0; i <= item; ++i) PostKeys(menu, {VK_DOWN});
+        PostKeys(menu, {VK_RETURN});
+        ASSERT_TRUE(WaitForNoPopupMenu(program));
+    }
+
+    std::vector<std::string> OtherPrograms() const {
+        std::vector<std::string> paths = started_.ImagePaths();
+        if (!paths.empty()) paths.erase(paths.begin());
+        return paths;
+    }
+
+    std::string handlerLog_;
+    std::string handlerCommand_;
+    StartedProcesses started_;
+};
+
+// The manual opens in the system's help viewer, started by the program by
+// full path from the Windows folder with the manual as its argument; the
+// association for .chm files, which would run whatever program it names with
+// the program's rights, is never asked.
+TEST_F(HelpTargets, ManualOpensInTheSystemHelpViewerNeverThroughTheAssociation) {
+    ASSERT_TRUE(CopyFileA(WindowsPath(HELP_FILE).c_str(), ProgramFile("help.chm").c_str(), FALSE));
+    const PlantedHandler association(".chm", handlerCommand_);
+    ASSERT_TRUE(association);
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    ChooseHelpItem(mainWindow, 0);
+    ASSERT_TRUE(WaitUntil([&] { return started_.Process(1) != nullptr; }))
+        << "nothing was started for the manual";
+    const std::vector<std::string> others = OtherPrograms();
+    char windows[MAX_PATH] = {};
+    ASSERT_NE(GetSystemWindowsDirectoryA(windows, MAX_PATH), 0u);
+    EXPECT_TRUE(others.size() == 1 && SamePath(others[0], std::string(windows) + "\\hh.exe"))
+        << "started: " << testing::PrintToString(others);
+    // The viewer shows the manual it was given: its title is the manual's own.
+    const DWORD viewerId = GetProcessId(started_.Process(1));
+    HWND viewer = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (HWND window : TopLevelWindows(viewerId))
+            if (IsWindowVisible(window) && WindowText(window) == "Uninstaller Help")
+                viewer = window;
+        return viewer != nullptr;
+    })) << "no viewer window shows the manual";
+    SaveScenarioScreenshot();
+    EXPECT_FALSE(FileExists(handlerLog_))
+        << "the association's program ran: " << testing::PrintToString(ReadLines(handlerLog_));
+    EXPECT_TRUE(Responds(mainWindow));
+    // The viewer would outlive the scenario, holding the test runner's output.
+    const UniqueKernelHandle viewerProcess(
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, viewerId));
+    ASSERT_TRUE(viewerProcess);
+    TerminateProcess(viewerProcess.get(), 0);
+    WaitForSingleObject(viewerProcess.get(), kWaitLimitMs);
+}
+
+// Whether the desktop's shell lists its desktop window, through which the
+// program hands it addresses. Wine's desktop registers its window list only
+// when it starts after the prefix's COM services, so a prefix may have none.
+bool DesktopShellListsItsWindow() {
+    const ComApartment com;
+    ComPtr<IShellWindows> windows;
+    if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                                windows.PutVoid())))
+        return false;
+    UniqueVariant desktopFolder, noRoot;
+    V_VT(&desktopFolder.get()) = VT_I4;
+    V_I4(&desktopFolder.get()) = CSIDL_DESKTOP;
+    LONG window = 0;
+    ComPtr<IDispatch> desktop;
+    return windows->FindWindowSW(&desktopFolder.get(), &noRoot.get(), SWC_DESKTOP, &window,
+                                 SWFO_NEEDDISPATCH, desktop.Put()) == S_OK &&
+           desktop;
+}
+
+struct AddressCase {
+    const char* name;
+    int item;
+    const char* address;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
+
+const AddressCase kAddressCases[] = {
+    {"HomePage", 1, "https://uninstaller.example.org/"},
+    {"Support", 2, "https://uninstaller.example.org/support"},
+};
+
+class HelpAddress : public HelpTargets, public testing::WithParamInterface<AddressCase> {};
+
+// A web address is handed to the desktop's shell, which opens it with the
+// signed-in user's rights; without a shell to hand it to, the user is shown
+// the address to open. Either way the program itself starts no browser.
+// Which of the two the prefix's desktop offers is asked first, independently
+// of the program.
+TEST_P(HelpAddress, GoesToTheDesktopShellOrIsShownAndTheProgramStartsNothing) {
+    const AddressCase& c = GetParam();
+    const PlantedHandler browser("https", handlerCommand_);
+    ASSERT_TRUE(browser);
+    const bool throughShell = DesktopShellListsItsWindow();
+    const HWND mainWindow = StartWatchedProgram();
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+
+    ChooseHelpItem(mainWindow, c.item);
+    if (throughShell) {
+        ASSERT_TRUE(WaitUntil([&] { return !ReadLines(handlerLog_).empty(); }))
+            << "the address reached no browser; started: "
+            << testing::PrintToString(OtherPrograms());
+        const std::vector<std::string> calls = ReadLines(handlerLog_);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_NE(calls[0].find(c.address), std::string::npos) << calls[0];
+        EXPECT_TRUE(MessageBoxes(program.Id()).empty());
+    } else {
+        const HWND notice = program.WaitForWindow(IsMessageBox);
+        ASSERT_NE(notice, nullptr)
+            << "no notice; started: " << testing::PrintToString(OtherPrograms());
+        EXPECT_EQ(GetWindow(notice, GW_OWNER), mainWindow);
+        const MessageBoxContent content = ReadMessageBox(notice);
+        EXPECT_EQ(content.caption, EnglishText("_AppName"));
+        EXPECT_EQ(content.text, EnglishText("_OpenAddressYourself") + "\r\n\r\n" + c.address);
+        SaveScenarioScreenshot();
+        PressDialogButton(notice, IDOK);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice); }));
+        EXPECT_FALSE(FileExists(handlerLog_)) << "a browser ran";
+    }
+    EXPECT_TRUE(OtherPrograms().empty())
+        << "the program started: " << testing::PrintToString(OtherPrograms());
+    EXPECT_TRUE(Responds(mainWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(, HelpAddress, testing::ValuesIn(kAddressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "tests/e2e/action_scenario.h"
+
 namespace rf = registry_fixture;
 
 namespace {
@@ -63,8 +65,20 @@ bool ShowsIn(Source source, rf::View view) {
 
 }  // namespace
 
+std::string ExpandedText(const std::string& text) {
+    char expanded[MAX_PATH * 2] = {};
+    ExpandEnvironmentStringsA(text.c_str(), expanded, sizeof expanded);
+    return expanded;
+}
+
 Rows RowsOf(const SourceRegistration& registration) {
-    return Rows(registration.values.begin(), registration.values.end());
+    Rows rows(registration.values.begin(), registration.values.end());
+    const auto command = registration.values.find("UninstallString");
+    if (command != registration.values.end() && registration.expandable.count(command->first)) {
+        const std::string runs = ExpandedText(command->second);
+        if (runs != command->second) rows.emplace_back(EnglishText("_PropUninstallRuns"), runs);
+    }
+    return rows;
 }
 
 bool IsListed(const SourceRegistration& registration) {

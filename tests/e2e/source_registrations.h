@@ -27,7 +27,11 @@ struct SourceRegistration {
     std::set<std::string> expandable = {};  // values stored as REG_EXPAND_SZ
 };
 
-// The details list's rows for the registration.
+// The text with this process's environment references expanded, as the
+// program, which inherits the environment, expands a REG_EXPAND_SZ value.
+std::string ExpandedText(const std::string& text);
+// The details list's rows for the registration: its values as stored and,
+// when Uninstall runs its command expanded, that command last.
 Rows RowsOf(const SourceRegistration& registration);
 // True when the program lists it: it has a display name and a command.
 bool IsListed(const SourceRegistration& registration);

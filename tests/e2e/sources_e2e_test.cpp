@@ -41,12 +41,6 @@ int ItemOf(Source source) {
     return -1;
 }
 
-std::string ExpandedText(const std::string& text) {
-    char expanded[MAX_PATH * 2] = {};
-    ExpandEnvironmentStringsA(text.c_str(), expanded, sizeof expanded);
-    return expanded;
-}
-
 std::string TemporaryFolder() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -433,6 +427,11 @@ TEST_P(Wow64SystemFolderCommand, StartsTheProgramOfThe64BitSystemFolder) {
     ASSERT_NO_FATAL_FAILURE(UninstallItem(mainWindow, 0));
 
     EXPECT_EQ(HelperCalls(), std::vector<std::string>{ExpandedText(command)});
+    // It runs in its own folder as a 64-bit program names it: the system
+    // folder, where the Sysnative alias that reached it means nothing.
+    const std::vector<std::string> folders = ReadLines(HelperLogFolder() + "\\folder.log");
+    EXPECT_TRUE(folders.size() == 1 && EndsWithIgnoringCase(folders[0], kSystemFolderSeenFrom32Bit))
+        << testing::PrintToString(folders);
     EXPECT_TRUE(HoldsExactly({}));
     EXPECT_EQ(ProgramList(mainWindow).ItemCount(), 0);
 }

@@ -74,14 +74,16 @@ void StartedProcesses::Listen() {
     }
 }
 
-ProgramProcess StartedProcesses::Start(const std::string& executable) {
+ProgramProcess StartedProcesses::Start(const std::string& executable,
+                                       const std::string& currentFolder) {
     if (!job_) return {};
     // Wine starts its desktop process (explorer.exe) for the first program
     // that needs a desktop and ends it a while after the last one has gone:
     // asked for by this process, it is never started inside the job.
     GetDesktopWindow();
     std::string commandLine = "\"" + executable + "\"";
-    const std::string folder = executable.substr(0, executable.find_last_of('\\'));
+    const std::string folder =
+        currentFolder.empty() ? executable.substr(0, executable.find_last_of('\\')) : currentFolder;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
@@ -125,4 +127,31 @@ std::vector<std::string> StartedProcesses::ImagePaths() const {
 HANDLE StartedProcesses::Process(size_t index) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return index < processes_.size() ? processes_[index].get() : nullptr;
+}
+
+HWND WatchedScenario::StartWatchedProgram(const std::string& currentFolder) {
+    program = started_.Start(Executable(), currentFolder);
+    return program ? program.WaitForMainWindow() : nullptr;
+}
+
+std::vector<std::string> WatchedScenario::OtherPrograms() const {
+    std::vector<std::string> paths = started_.ImagePaths();
+    if (!paths.empty()) paths.erase(paths.begin());
+    return paths;
+}
+
+void WatchedScenario::ExpectNothingElseStarted() const {
+    EXPECT_TRUE(OtherPrograms().empty()) << "started: " << testing::PrintToString(OtherPrograms());
+}
+
+void WatchedScenario::ExpectOnlyStarted(const std::string& path) const {
+    const std::vector<std::string> others = OtherPrograms();
+    EXPECT_TRUE(others.size() == 1 && SamePath(others[0], path))
+        << "expected only " << path << ", started: " << testing::PrintToString(others);
+}
+
+void WatchedScenario::WaitForTheProgramBack(HWND mainWindow) {
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(mainWindow) && IsWindowEnabled(mainWindow); }))
+        << "the main window stays minimised; the program " << program.Describe();
+    ASSERT_TRUE(Responds(mainWindow));
 }

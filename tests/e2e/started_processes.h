@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/unique_handle.h"
+#include "tests/e2e/action_scenario.h"
 #include "tests/e2e/program_driver.h"
 
 class StartedProcesses {
@@ -22,9 +23,10 @@ public:
     StartedProcesses(const StartedProcesses&) = delete;
     StartedProcesses& operator=(const StartedProcesses&) = delete;
 
-    // Starts the executable in its own folder inside the job, as
-    // ProgramProcess::Start does outside one; an empty owner when it fails.
-    ProgramProcess Start(const std::string& executable);
+    // Starts the executable in its own folder (or in `currentFolder`) inside
+    // the job, as ProgramProcess::Start does outside one; an empty owner when
+    // it fails.
+    ProgramProcess Start(const std::string& executable, const std::string& currentFolder = {});
 
     // The image paths of every process started in the job so far, the
     // program first, in the order they were heard of; once every process the
@@ -49,3 +51,21 @@ private:
 bool SamePath(const std::string& left, const std::string& right);
 // The system's own program of that name ("cmd.exe"), in its system folder.
 std::string SystemProgram(const std::string& name);
+
+// An action scenario whose program runs inside the watch, so that what it
+// started besides itself can be named.
+class WatchedScenario : public ActionScenario {
+protected:
+    // Starts the program inside the watch, in its own folder or in
+    // `currentFolder`, and waits for its main window.
+    HWND StartWatchedProgram(const std::string& currentFolder = {});
+    // The programs started so far besides this one.
+    std::vector<std::string> OtherPrograms() const;
+    void ExpectNothingElseStarted() const;
+    void ExpectOnlyStarted(const std::string& path) const;
+    // Waits until the program is back from an uninstaller: restored last,
+    // after the rescan, and answering.
+    void WaitForTheProgramBack(HWND mainWindow);
+
+    StartedProcesses started_;
+};

@@ -33,14 +33,33 @@ void CheckCandidates(const std::string& command, const std::vector<std::string>&
     }
 }
 
-// The search asks only about fully qualified paths; a program it finds is the
-// last path it asked about and comes from a candidate: the candidate itself
-// (mapped), or a folder and the candidate as a bare name.
-void CheckFound(const std::string& found, const std::vector<std::string>& candidates,
-                const FakeProgramSearch& search) {
-    for (const std::string& asked : search.asked) Require(IsFullyQualifiedPath(asked));
-    if (found.empty()) return;
-    Require(!search.asked.empty() && search.asked.back() == found);
+// The search asks only about fully qualified paths. Each candidate that names
+// a file gives one existing path among those asked (a bare name's search ends
+// at its first folder that holds it), and the search ends at the second: the
+// outcome follows from how many asked paths exist. A program it finds comes
+// from a candidate: the candidate itself (mapped), or a folder and the
+// candidate as a bare name.
+void CheckLookup(const ProgramLookup& lookup, const std::vector<std::string>& candidates,
+                 const FakeProgramSearch& search) {
+    std::vector<std::string> existing;
+    for (const std::string& asked : search.asked) {
+        Require(IsFullyQualifiedPath(asked));
+        if (search.Holds(asked)) existing.push_back(asked);
+    }
+    switch (lookup.outcome) {
+        case ProgramLookup::Outcome::kNotFound: Require(existing.empty()); break;
+        case ProgramLookup::Outcome::kAmbiguous:
+            Require(existing.size() == 2 && search.Holds(search.asked.back()));
+            break;
+        case ProgramLookup::Outcome::kFound:
+            Require(existing.size() == 1 && existing[0] == lookup.program);
+            break;
+    }
+    if (lookup.outcome != ProgramLookup::Outcome::kFound) {
+        Require(lookup.program.empty());
+        return;
+    }
+    const std::string& found = lookup.program;
     bool fromCandidate = false;
     for (const std::string& candidate : candidates) {
         for (const std::string& name : {candidate, candidate + ".exe"}) {
@@ -132,8 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: search.AddFile("C:\\Windows\\Sysnative\\" + candidate); break;
         }
     }
-    const std::string found = FindCommandProgram(command, search);
-    CheckFound(found, candidates, search);
+    const ProgramLookup lookup = LookUpCommandProgram(command, search);
+    CheckLookup(lookup, candidates, search);
 
     CheckIconLocation(command);
     CheckIconLocation(search.path);

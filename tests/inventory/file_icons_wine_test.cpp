@@ -118,4 +118,18 @@ TEST(FileIcons, FilesWithoutIconsShowTheirTypeAndMissingOnesNone) {
     }
 }
 
+// A product that the installer service does not know shows the location's
+// file, as any registration does. (A product's own icon: the installer
+// scenarios, with real packages.)
+TEST(FileIcons, AProductWithoutAnIconShowsTheLocationsFile) {
+    IconLocation location{WindowsFile("notepad.exe"), 0, "{00000000-0000-0000-0000-000000000000}"};
+    const FileIcons icons = LoadFileIcons(location);
+    const FileIcons notepad = LoadFileIcons({WindowsFile("notepad.exe"), 0});
+    ASSERT_TRUE(icons);
+    ASSERT_TRUE(notepad);
+    EXPECT_EQ(Pixels(icons.large.get(), 32), Pixels(notepad.large.get(), 32));
+    location.path.clear();
+    EXPECT_FALSE(LoadFileIcons(location));
+}
+
 }  // namespace

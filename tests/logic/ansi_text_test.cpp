@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/logic/shift_jis.h"
 
-// A double-byte code page whose second bytes include the backslash (0x5C),
-// as Shift-JIS's do: 0x95 0x5C is one character.
-bool ShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace {
 
 TEST(SplitString, Table) {
     using Pieces = std::vector<std::string>;
@@ -53,6 +49,30 @@ TEST(AnsiText, DoubleByteCharactersAreNeverTakenApart) {
     // Read byte by byte, the same texts split and trim inside the character.
     SplitString("a\\" + table, {"\\"}, true, pieces, [](unsigned char) { return false; });
     EXPECT_EQ(pieces, (Pieces{"a", "\x95"}));
+}
+
+TEST(TrimTrailingChars, Table) {
+    const std::string table = "\x95\x5C";
+    const struct {
+        std::string text;
+        const char* chars;
+        std::string expected;
+    } cases[] = {
+        {"C:\\dir\\", "\\", "C:\\dir"},
+        {"C:\\dir\\/\\", "\\/", "C:\\dir"},
+        {"\\\\", "\\", ""},
+        {"", "\\", ""},
+        // Only the end: separators in front stay.
+        {"\\dir", "\\", "\\dir"},
+        // The character's second byte is no separator, whatever follows it.
+        {"C:\\" + table, "\\", "C:\\" + table},
+        {table + "\\" + table + "\\", "\\", table + "\\" + table},
+        {table, "\\", table},
+        // A lead byte at the very end stands alone and is not one of the characters.
+        {"a\\\x95", "\\", "a\\\x95"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimTrailingChars(c.text, c.chars, ShiftJisLeadByte), c.expected) << c.text;
 }
 
 }  // namespace

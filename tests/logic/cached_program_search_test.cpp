@@ -22,4 +22,28 @@ TEST(CachedProgramSearch, AsksOncePerPathAndAnswersAsTheFileSystemDid) {
               (std::vector<std::string>{"C:\\Windows\\System32\\MsiExec.exe", "C:\\no\\un.exe"}));
 }
 
+// Whether a drive leads over the network is asked once per drive (the
+// platform's answer costs a call into the system each time); a UNC path is
+// remote without asking.
+TEST(CachedProgramSearch, AsksOncePerDriveWhetherItIsRemote) {
+    FakeProgramSearch files;
+    files.remoteDrives = "N";
+    const CachedProgramSearch cached(files);
+    const struct {
+        const char* path;
+        bool remote;
+    } cases[] = {
+        {"C:\\Program Files\\A\\a.exe", false},
+        {"c:\\Program Files\\B\\b.exe", false},
+        {"N:\\Apps\\c.exe", true},
+        {"n:\\Apps\\d.exe", true},
+        {"\\\\server\\share\\e.exe", true},
+        {"//server/share/f.exe", true},
+        {"relative\\g.exe", false},
+        {"C:\\Program Files\\A\\a.exe", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cached.IsRemote(c.path), c.remote) << c.path;
+    EXPECT_EQ(files.askedRemote, (std::vector<std::string>{"C:\\", "N:\\", "relative\\g.exe"}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/logic/fake_program_search.h"
+#include "tests/logic/shift_jis.h"
 
 namespace {
 
@@ -157,9 +158,11 @@ TEST(FindCommandProgram, AsksForEachCandidateInTheOrderOfThePlatform) {
          {"c:\\program.exe", "c:\\program files\\sub.exe",
           "c:\\program files\\sub dir\\program.exe",
           "c:\\program files\\sub dir\\program name.exe"}},
-        // A found program ends the search.
+        // A found program does not end the search: a second one would make
+        // the command ambiguous.
         {"C:\\Program Files\\App\\un.exe /x",
-         {"C:\\Program.exe", "C:\\Program Files\\App\\un.exe"}},
+         {"C:\\Program.exe", "C:\\Program Files\\App\\un.exe",
+          "C:\\Program Files\\App\\un.exe /x.exe"}},
         {"absent.exe",
          {"C:\\Windows\\System32\\absent.exe", "C:\\Windows\\absent.exe", "C:\\Tools\\absent.exe",
           "C:\\Quoted Dir\\absent.exe", "C:\\Trailing\\absent.exe",
@@ -173,6 +176,48 @@ TEST(FindCommandProgram, AsksForEachCandidateInTheOrderOfThePlatform) {
         const FakeProgramSearch search = Machine();
         FindCommandProgram(c.command, search);
         EXPECT_EQ(search.asked, c.asked) << c.command;
+    }
+}
+
+// Files planted where an earlier text of an unquoted command leads: which
+// program the command means is then a guess, and none is given.
+TEST(LookUpCommandProgram, MoreThanOneCandidateNamingAFileIsAmbiguous) {
+    using Outcome = ProgramLookup::Outcome;
+    const struct {
+        const char* command;
+        Outcome outcome;
+        const char* program;
+    } cases[] = {
+        {"C:\\Program Files\\Vendor Tool\\un.exe /x", Outcome::kAmbiguous, ""},
+        {"C:\\Program Files\\App\\un.exe /x", Outcome::kAmbiguous, ""},
+        // A bare name found, then the next text as a bare name too.
+        {"tool x /y", Outcome::kAmbiguous, ""},
+        // Quoted, the path is taken whole: one candidate.
+        {"\"C:\\Program Files\\Vendor Tool\\un.exe\" /x", Outcome::kFound,
+         "C:\\Program Files\\Vendor Tool\\un.exe"},
+        // The first text alone, or texts where only one names a file.
+        {"C:\\Program", Outcome::kFound, "C:\\Program.exe"},
+        {"C:\\Tools\\tool.exe /x", Outcome::kFound, "C:\\Tools\\tool.exe"},
+        // One bare name in several folders is no guess: the first folder's.
+        {"cmd.exe /c echo", Outcome::kFound, "C:\\Windows\\System32\\cmd.exe"},
+        {"C:\\no\\un.exe /x", Outcome::kNotFound, ""},
+        {"", Outcome::kNotFound, ""},
+    };
+    for (const auto& c : cases) {
+        FakeProgramSearch search = Machine();
+        for (const char* planted :
+             {"C:\\Program.exe", "C:\\Program Files\\Vendor.exe", "C:\\Tools\\tool x.exe",
+              "C:\\Program Files\\Vendor Tool\\un.exe"})
+            search.AddFile(planted);
+        const ProgramLookup lookup = LookUpCommandProgram(c.command, search);
+        EXPECT_EQ(lookup.outcome, c.outcome) << c.command;
+        EXPECT_EQ(lookup.program, c.program) << c.command;
+        EXPECT_EQ(FindCommandProgram(c.command, search), c.program) << c.command;
+        // The second file found settles it: nothing after it is asked about.
+        if (c.outcome == Outcome::kAmbiguous) {
+            ASSERT_FALSE(search.asked.empty());
+            EXPECT_TRUE(search.Holds(search.asked.back())) << c.command;
+        }
     }
 }
 
@@ -203,6 +248,23 @@ TEST(FindCommandProgram, MapsEachPathBeforeAskingAndGivesTheMappedPath) {
     EXPECT_EQ(FindCommandProgram("C:\\Windows\\System32\\notepad.exe", search), "");
     // Found in the Windows folder instead, which is not mapped.
     EXPECT_EQ(FindCommandProgram("notepad", search), "C:\\Windows\\notepad.exe");
+}
+
+// In a double-byte code page a character's second byte may equal the
+// backslash: it neither ends a PATH entry's folder nor separates a file name.
+TEST(FindCommandProgram, PathsAreReadByCharactersOfTheCodePage) {
+    const std::string table = "\x95\x5C";  // one character
+    FakeProgramSearch search = Machine();
+    search.leadByte = ShiftJisLeadByte;
+    search.path = "C:\\" + table + ";C:\\Tools\\" + table + "\\\\";
+    search.AddFile("C:\\" + table + "\\dbcs.exe");
+    search.AddFile("C:\\Tools\\" + table + "\\two.exe");
+    search.AddFile("C:\\Windows\\System32\\" + table + ".exe");
+    EXPECT_EQ(FindCommandProgram("dbcs /x", search), "C:\\" + table + "\\dbcs.exe");
+    EXPECT_EQ(FindCommandProgram("two", search), "C:\\Tools\\" + table + "\\two.exe");
+    // A bare name of that one character, with ".exe" added.
+    EXPECT_EQ(FindCommandProgram(table + " /x", search),
+              "C:\\Windows\\System32\\" + table + ".exe");
 }
 
 }  // namespace

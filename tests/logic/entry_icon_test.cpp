@@ -21,6 +21,8 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
     files.AddFile("C:\\Windows\\System32\\msiexec.exe");
     files.AddFile("C:\\Program Files\\App\\uninst.exe");
     files.AddFile("C:\\Program Files\\Two Words\\un.exe");
+    files.AddFile("C:\\Program Files\\Three Words\\un.exe");
+    files.AddFile("C:\\Program Files\\Three.exe");
     const struct {
         const char* command;
         const char* displayIcon;  // nullptr: the value is absent
@@ -30,7 +32,7 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
         // The most common command: a quoted path with spaces and arguments.
         {"\"C:\\Program Files\\App\\uninst.exe\" /x", nullptr, "C:\\Program Files\\App\\uninst.exe",
          0},
-        // Unquoted with spaces: the first text that names a file.
+        // Unquoted with spaces: the one text that names a file.
         {"C:\\Program Files\\Two Words\\un.exe /S", nullptr, "C:\\Program Files\\Two Words\\un.exe",
          0},
         {"MsiExec.exe /X{1234}", nullptr, "C:\\Windows\\System32\\MsiExec.exe", 0},
@@ -38,6 +40,9 @@ TEST(ResolveEntryIcon, DisplayIconFirstThenTheCommandsProgram) {
         // is run as written, so its reference names no file.
         {"%SystemRoot%\\System32\\MsiExec.exe /X{1}", nullptr, "", 0},
         {"C:\\no\\such.exe", nullptr, "", 0},
+        // Two texts of the command name files: which program it means is a
+        // guess, and no guess gives its icon.
+        {"C:\\Program Files\\Three Words\\un.exe /S", nullptr, "", 0},
         {"\"C:\\App\\Un.exe\" /x", "\"C:\\Program Files\\App\\app.exe\",0",
          "C:\\Program Files\\App\\app.exe", 0},
         {"un.exe", "C:\\App\\App.ico,1", "C:\\App\\App.ico", 1},

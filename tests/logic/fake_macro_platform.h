@@ -22,6 +22,8 @@ struct FakeMacroPlatform final : MacroPlatform {
     std::string commonAppData = "C:\\ProgramData";
     std::string module = "C:\\Tools\\Uninst.exe";
     std::string environment = EnvironmentOf({"PATH=C:\\bin", "SystemRoot=C:\\WINDOWS"});
+    // The code page's lead bytes; the system's when null.
+    LeadBytePredicate leadByte = nullptr;
 
     std::string WindowsDirectory() const override { return windows; }
     std::string SystemDirectory() const override { return system; }
@@ -36,4 +38,7 @@ struct FakeMacroPlatform final : MacroPlatform {
     }
     std::string ModuleFilePath() const override { return module; }
     std::string EnvironmentBlock() const override { return environment; }
+    LeadBytePredicate LeadByte() const override {
+        return leadByte ? leadByte : MacroPlatform::LeadByte();
+    }
 };

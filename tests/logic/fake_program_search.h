@@ -18,8 +18,12 @@ struct FakeProgramSearch final : ProgramSearch {
     std::string mapTo;
     // Drive letters (upper case) that lead over the network.
     std::string remoteDrives;
+    // The code page's lead bytes; the system's when null.
+    LeadBytePredicate leadByte = nullptr;
     // Every path IsFile was asked about, in order.
     mutable std::vector<std::string> asked;
+    // Every path IsRemote was asked about, in order.
+    mutable std::vector<std::string> askedRemote;
 
     // Names compare ignoring ASCII case, as the platform's file names do.
     static std::string Folded(std::string text) {
@@ -28,6 +32,9 @@ struct FakeProgramSearch final : ProgramSearch {
         return text;
     }
     void AddFile(const std::string& file) { files_.insert(Folded(file)); }
+    void RemoveFile(const std::string& file) { files_.erase(Folded(file)); }
+    // Whether the file is there, without counting as a question.
+    bool Holds(const std::string& file) const { return files_.count(Folded(file)) != 0; }
 
     bool IsFile(const std::string& file) const override {
         asked.push_back(file);
@@ -45,6 +52,7 @@ struct FakeProgramSearch final : ProgramSearch {
                                              ExpandEnvironment(text.substr(at + reference.size()));
     }
     bool IsRemote(const std::string& file) const override {
+        askedRemote.push_back(file);
         if (IsNetworkPath(file)) return true;
         return file.size() >= 2 && file[1] == ':' &&
                remoteDrives.find(Folded(file.substr(0, 1))) != std::string::npos;
@@ -53,6 +61,9 @@ struct FakeProgramSearch final : ProgramSearch {
         if (mapFrom.empty() || Folded(file.substr(0, mapFrom.size())) != Folded(mapFrom))
             return file;
         return mapTo + file.substr(mapFrom.size());
+    }
+    LeadBytePredicate LeadByte() const override {
+        return leadByte ? leadByte : ProgramSearch::LeadByte();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/logic/fake_macro_platform.h"
+#include "tests/logic/shift_jis.h"
 
 namespace {
 
@@ -52,6 +53,24 @@ TEST(FolderMacros, OnlyOneTrailingBackslashIsDropped) {
     platform.temp = "\\";  // nothing left: not entered
     EXPECT_EQ(SubstituteFolderMacros("%Windows%|%TempDirectory%", platform),
               "C:\\WINDOWS\\|%TempDirectory%");
+}
+
+// In a double-byte code page the last byte of a folder may be the second byte
+// of a character (0x95 0x5C): it is no backslash and stays.
+TEST(PathMacros, TrailingBackslashIsACharacterOfTheCodePage) {
+    const std::string table = "\x95\x5C";
+    FakeMacroPlatform platform;
+    platform.leadByte = ShiftJisLeadByte;
+    platform.windows = "C:\\" + table;
+    platform.temp = "C:\\" + table + "\\";
+    platform.environment = EnvironmentOf({"Tool=D:\\" + table, "Trail=D:\\" + table + "\\"});
+    EXPECT_EQ(SubstituteFolderMacros("%Windows%\\a|%TempDirectory%\\b", platform),
+              "C:\\" + table + "\\a|C:\\" + table + "\\b");
+    EXPECT_EQ(SubstituteEnvironmentMacros("%Tool%\\a|%Trail%\\b", platform),
+              "D:\\" + table + "\\a|D:\\" + table + "\\b");
+    const PathExpander expander(platform);
+    EXPECT_EQ(expander.Expand("%Windows%\\x|%Tool%\\y"),
+              "C:\\" + table + "\\x|D:\\" + table + "\\y");
 }
 
 TEST(EnvironmentMacros, BuildsMacrosFromTwoPieceStrings) {

@@ -285,11 +285,31 @@ ULONGLONG FileIdentity(const std::string& path) {
 
 TEST_F(XmlSettingsFile, SavingPutsTheWholeNewFileInPlaceAtOnce) {
     const std::string saved = Replaced(kViewFile, "custom=\"1\"", "custom=\"0\"");
-    for (const bool interruptedBefore : {false, true}) {
-        SCOPED_TRACE(interruptedBefore ? "after an interrupted save" : "first save");
+    const std::string partial = saved.substr(0, 40);
+    const std::string temporary = path + ".tmp";
+    // What an earlier save cut short may have left at the temporary name that
+    // saves used to take, and what someone else may have put there: it is
+    // not the program's to write over or remove.
+    const struct {
+        const char* name;
+        std::function<bool()> leave;
+        Names after;
+    } cases[] = {
+        {"first save", [] { return true; }, {"settings.xml"}},
+        {"after an interrupted save",
+         [&] {
+             folder.Write("settings.xml.tmp", partial);
+             return true;
+         },
+         {"settings.xml", "settings.xml.tmp"}},
+        {"beside a folder at the temporary name",
+         [&] { return CreateDirectoryA(temporary.c_str(), nullptr) != FALSE; },
+         {"settings.xml", "settings.xml.tmp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         folder.Write("settings.xml", kViewFile);
-        // What a save cut short leaves: part of the new content.
-        if (interruptedBefore) folder.Write("settings.xml.tmp", saved.substr(0, 40));
+        ASSERT_TRUE(c.leave());
         XmlSettingsDocument document(path);
         ASSERT_TRUE(document.IsLoaded());
         ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
@@ -299,12 +319,85 @@ TEST_F(XmlSettingsFile, SavingPutsTheWholeNewFileInPlaceAtOnce) {
         // old file written over: the name never shows a part of either.
         EXPECT_NE(FileIdentity(path), before);
         EXPECT_EQ(ReadWholeFile(path), saved);
-        EXPECT_EQ(FolderListing(folder.Path()), Names{"settings.xml"});
+        EXPECT_EQ(FolderListing(folder.Path()), c.after);
+        const DWORD left = GetFileAttributesA(temporary.c_str());
+        if (left != INVALID_FILE_ATTRIBUTES && (left & FILE_ATTRIBUTE_DIRECTORY)) {
+            RemoveDirectoryA(temporary.c_str());
+        } else if (left != INVALID_FILE_ATTRIBUTES) {
+            EXPECT_EQ(ReadWholeFile(temporary), partial);
+            DeleteFileA(temporary.c_str());
+        }
     }
 }
 
+// A link someone put at the settings file, or at the name that saves used to
+// give their temporary file, leads to a file elsewhere (here a Unix symbolic
+// link, which Wine shows as the file it leads to). Nothing is ever written
+// into that file: a link at the settings file keeps the file as it is, a
+// link at the temporary name is left alone while the settings are saved.
+TEST_F(XmlSettingsFile, NeverWritesThroughALink) {
+    const std::string saved = Replaced(kViewFile, "custom=\"1\"", "custom=\"0\"");
+    constexpr char kElsewhere[] = "<Config><LargeIcon custom=\"1\"/></Config>\n";
+    const struct {
+        const char* name;
+        const char* link;  // in the settings folder
+        bool targetExists;
+        bool saves;
+        Names after;
+    } cases[] = {
+        {"settings file is a link", "settings.xml", true, false, {"settings.xml"}},
+        {"temporary name is a link",
+         "settings.xml.tmp",
+         true,
+         true,
+         {"settings.xml", "settings.xml.tmp"}},
+        // A link to nothing would have the file created where it leads.
+        // (Wine lists no link that leads nowhere.)
+        {"temporary name is a dangling link", "settings.xml.tmp", false, true, {"settings.xml"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder outside;
+        const std::string target = outside.File("target.xml");
+        if (c.targetExists) outside.Write("target.xml", c.saves ? kElsewhere : kViewFile);
+        if (std::string(c.link) != "settings.xml") folder.Write("settings.xml", kViewFile);
+        ASSERT_TRUE(MakeUnixSymbolicLink(target, folder.File(c.link)));
+
+        XmlSettingsDocument document(path);
+        ASSERT_TRUE(document.IsLoaded());
+        ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
+        EXPECT_EQ(document.Save(), c.saves);
+        EXPECT_EQ(ReadWholeFile(path), c.saves ? saved : kViewFile);
+        EXPECT_EQ(FolderListing(folder.Path()), c.after);
+        // The link still leads where it led, to a file as it was, or to none.
+        EXPECT_EQ(FolderListing(outside.Path()), c.targetExists ? Names{"target.xml"} : Names{});
+        if (c.targetExists) {
+            EXPECT_EQ(ReadWholeFile(target), c.saves ? kElsewhere : kViewFile);
+            EXPECT_EQ(FileIdentity(folder.File(c.link)), FileIdentity(target));
+        }
+        EXPECT_TRUE(RemoveUnixSymbolicLink(folder.File(c.link)));
+        for (const std::string& name : FolderListing(folder.Path()))
+            DeleteFileA(folder.File(name).c_str());
+    }
+}
+
+// Links above the settings folder are the user's business: a folder reached
+// through one saves as any other.
+TEST_F(XmlSettingsFile, SavesInAFolderReachedThroughALink) {
+    const TempFolder links;
+    const std::string linkedFolder = links.File("linked");
+    ASSERT_TRUE(MakeUnixSymbolicLink(folder.Path(), linkedFolder));
+    folder.Write("settings.xml", kViewFile);
+    XmlSettingsDocument document(linkedFolder + "\\settings.xml");
+    ASSERT_TRUE(document.IsLoaded());
+    ASSERT_EQ(document.SetAttribute("/Config/LargeIcon", "custom", "0"), S_OK);
+    EXPECT_TRUE(document.Save());
+    EXPECT_EQ(ReadWholeFile(path), Replaced(kViewFile, "custom=\"1\"", "custom=\"0\""));
+    EXPECT_EQ(FolderListing(folder.Path()), Names{"settings.xml"});
+    EXPECT_TRUE(RemoveUnixSymbolicLink(linkedFolder));
+}
+
 TEST_F(XmlSettingsFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
-    const std::string temporary = path + ".tmp";
     HANDLE held = INVALID_HANDLE_VALUE;
     const auto release = [&] {
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -316,10 +409,6 @@ TEST_F(XmlSettingsFile, ASaveThatCannotFinishLeavesTheFileAsItWas) {
         std::function<void()> clear;
         Names during;  // the folder right after the failed save
     } cases[] = {
-        {"temporary name taken by a folder",
-         [&] { return CreateDirectoryA(temporary.c_str(), nullptr) != FALSE; },
-         [&] { RemoveDirectoryA(temporary.c_str()); },
-         {"settings.xml", "settings.xml.tmp"}},
         // Windows and Wine refuse to rename over it.
         {"file open elsewhere without delete sharing",
          [&] {

@@ -170,10 +170,12 @@ TEST(FindCommandProgramOnDisk, PathsWithSpacesQuotedOrNot) {
         if (c == '\\') c = '/';
     EXPECT_EQ(FindCommandProgram(slashed + " /x", search), slashed);
 
-    // Unquoted, the first space at which a program exists wins, as on Windows;
-    // quoted, the path is taken whole.
-    const std::string earlier = tree.File(apps + "\\Un.exe");
-    EXPECT_EQ(FindCommandProgram(program + " /x", search), earlier);
+    // Unquoted, a program at an earlier space makes the command ambiguous
+    // (Windows would run that one); quoted, the path is taken whole.
+    tree.File(apps + "\\Un.exe");
+    const ProgramLookup ambiguous = LookUpCommandProgram(program + " /x", search);
+    EXPECT_EQ(ambiguous.outcome, ProgramLookup::Outcome::kAmbiguous);
+    EXPECT_EQ(ambiguous.program, "");
     EXPECT_EQ(FindCommandProgram("\"" + program + "\" /x", search), program);
 }
 

@@ -72,7 +72,7 @@ TEST_F(RegistryEditor, IsDrivenToTheKey) {
         for (int attempt = 0; attempt < kTries && !EndsWith(reached, "HKEY_LOCAL_MACHINE\\" + kKey);
              ++attempt) {
             CloseEditors();
-            ASSERT_TRUE(OpenRegistryEditorAt(c.path, "")) << c.path;
+            ASSERT_TRUE(OpenRegistryEditorAt(c.path)) << c.path;
             HWND editor = FindEditor();
             ASSERT_NE(editor, nullptr);
             reached = SelectedKey(editor);
@@ -104,7 +104,7 @@ TEST_F(RegistryEditor, GivesUpWhenNoEditorWindowAppearsAndKeepsAnswering) {
     }));
 
     const DWORD start = GetTickCount();
-    EXPECT_FALSE(OpenRegistryEditorAt("HKEY_LOCAL_MACHINE\\" + kKey, "", silent));
+    EXPECT_FALSE(OpenRegistryEditorAt("HKEY_LOCAL_MACHINE\\" + kKey, silent));
     // Ten searches with their pauses before it gives up.
     EXPECT_GE(GetTickCount() - start, 2900u);
     EXPECT_EQ(FindEditor(), nullptr);
@@ -116,7 +116,7 @@ TEST_F(RegistryEditor, GivesUpWhenNoEditorWindowAppearsAndKeepsAnswering) {
 
 TEST_F(RegistryEditor, ProgramThatCannotStartIsReported) {
     const EditorProgram missing = {"no-such-editor.exe", "regedit_regedit"};
-    EXPECT_FALSE(OpenRegistryEditorAt("HKEY_LOCAL_MACHINE\\" + kKey, "", missing));
+    EXPECT_FALSE(OpenRegistryEditorAt("HKEY_LOCAL_MACHINE\\" + kKey, missing));
 }
 
 }  // namespace

@@ -17,6 +17,16 @@ std::string WindowsPath(std::string path);
 bool FileExists(const std::string& path);
 // Runs a command line and waits for its end; returns its exit code, or -1.
 int RunAndWait(const std::string& commandLine);
+// The Unix path Wine maps a Windows path to; empty when there is none.
+std::string UnixPath(const std::string& path);
+// Makes `link` a Unix symbolic link to `target` (Windows paths; the target
+// need not exist), as any user of the machine can where Wine's drives are
+// Unix folders. True when the link is there. (Wine 8's CreateSymbolicLink
+// reports success and makes nothing.)
+bool MakeUnixSymbolicLink(const std::string& target, const std::string& link);
+// Removes the link itself. (Wine 8's DeleteFile on a Unix symbolic link
+// removes the file it leads to and leaves the link.)
+bool RemoveUnixSymbolicLink(const std::string& link);
 // A new empty folder below the temporary folder, removed with its files.
 class TempFolder {
 public:
