@@ -165,7 +165,12 @@ TEST_P(ViewSettingsLink, NothingIsWrittenThroughIt) {
     ASSERT_TRUE(Close(mainWindow));
 
     EXPECT_EQ(ReadWholeFile(target), targetText) << "written through the link";
-    EXPECT_EQ(ReadWholeFile(settings), ViewSettingsText(c.saved ? "1" : "0"));
+    // Saved: the file as it was with the view changed, and the newer settings
+    // after it (ViewSettingsFile above tells which).
+    const std::string expected = ViewSettingsText(c.saved ? "1" : "0");
+    const std::string kept = c.saved ? expected.substr(0, expected.find("</Config>")) : expected;
+    const std::string saved = ReadWholeFile(settings);
+    EXPECT_EQ(saved.substr(0, kept.size()), kept) << saved;
     // Still the link, leading where it led.
     EXPECT_EQ(ReadWholeFile(ProgramFile(c.link)), targetText);
     // No temporary file left beside the program.
