@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "inventory/registration_reader.h"
+#include "inventory/registration_values.h"
 #include "registry/memory_key_store.h"
-#include "text/code_page.h"
 
 namespace {
 
@@ -147,13 +147,12 @@ struct Location {
 struct Entry {
     UninstallSource source;
     KeyName keyName;
-    std::string keyPath;
     std::map<std::string, std::string> values;
     std::set<std::string> expandable;
 
     bool operator==(const Entry& other) const {
-        return source == other.source && keyName == other.keyName && keyPath == other.keyPath &&
-               values == other.values && expandable == other.expandable;
+        return source == other.source && keyName == other.keyName && values == other.values &&
+               expandable == other.expandable;
     }
 };
 
@@ -169,9 +168,12 @@ std::vector<Entry> Scan(MemoryKeyStore& store, const std::vector<UninstallSource
     };
     observer.onEntry = [&](UninstallEntry&& entry, std::size_t done) {
         Require(totals == 1 && done == entries.size() + 1 && done <= total);
-        for (const std::string& name : entry.expandableValues) Require(entry.values.count(name));
-        entries.push_back({entry.source, entry.keyName, entry.keyPath, std::move(entry.values),
-                           std::move(entry.expandableValues)});
+        Entry seen{entry.source, entry.keyName, {}, {}};
+        for (const RegistrationValues::Value value : entry.values) {
+            seen.values[std::string(value.name)] = std::string(value.text);
+            if (value.expandable) seen.expandable.insert(std::string(value.name));
+        }
+        entries.push_back(std::move(seen));
     };
     ReadRegistrations(store, sources, observer, readers);
     Require(totals == 1 && entries.size() == total);
@@ -296,14 +298,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!store.Exists(at.root, at.view, kBranch)) continue;
         for (const KeyName& name : store.SubkeyNames(at.root, at.view, kBranch)) {
             if (!Addressable(name)) continue;
-            Entry entry{
-                source, name, std::string(kUninstallBranch) + "\\" + AnsiFromUtf16(name), {}, {}};
+            Entry entry{source, name, {}, {}};
             KeyId key = id(at, kBranch + u"\\" + name);
             const auto link = model.links.find(key);
             if (link != model.links.end()) key = link->second;
             for (const ModelValue& value : model.values[key]) {
                 if (value.type != kRegSz && value.type != kRegExpandSz) continue;
-                entry.values[value.name] = value.data.substr(0, value.data.find('\0'));
+                // The text up to its first zero, as much of it as an entry holds.
+                entry.values[value.name] = value.data.substr(0, value.data.find('\0'))
+                                               .substr(0, RegistrationValues::kLongestHeldText);
                 if (value.type == kRegExpandSz) entry.expandable.insert(value.name);
             }
             expected.push_back(std::move(entry));
