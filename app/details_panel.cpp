@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/dialog.h"
+#include "framework/dpi.h"
 #include "inventory/program_search.h"
 #include "inventory/registration_reader.h"
 #include "inventory/uninstall_command.h"
@@ -19,11 +20,11 @@ namespace {
 constexpr int kInitialColumnWidth = 100;
 constexpr DWORD kExtendedStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
 
-void InsertColumn(HWND list, int index, const std::string& heading) {
+void InsertColumn(HWND list, int index, const std::string& heading, int width) {
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
     column.fmt = LVCFMT_LEFT;
-    column.cx = kInitialColumnWidth;
+    column.cx = width;
     std::string text = heading;
     column.pszText = text.data();
     SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
@@ -48,17 +49,33 @@ void AddRow(HWND list, const std::string& name, const std::string& value) {
     SetItemText(list, inserted, 1, value);
 }
 
-HICON DefaultIcon() { return LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY)); }
-
 }  // namespace
 
-void DetailsPanel::Attach(HWND dialog) {
+void DetailsPanel::Attach(HWND dialog, int dpi) {
     dialog_ = dialog;
+    dpi_ = dpi;
     list_ = GetDlgItem(dialog, IDC_DETAILS_LIST);
     icon_ = GetDlgItem(dialog, IDC_DETAILS_ICON);
-    InsertColumn(list_, 0, GetText("_PropListCol_Name"));
-    InsertColumn(list_, 1, GetText("_PropListCol_Value"));
+    const int width = ScaleForDpi(kInitialColumnWidth, dpi);
+    InsertColumn(list_, 0, GetText("_PropListCol_Name"), width);
+    InsertColumn(list_, 1, GetText("_PropListCol_Value"), width);
     SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kExtendedStyle);
+}
+
+void DetailsPanel::SetDpi(int dpi) {
+    const HICON previousDefault = DefaultIcon();
+    dpi_ = dpi;
+    // A shared icon: replaced, never destroyed. An entry's own icon is
+    // replaced when the list has it at the new size.
+    const auto shown = reinterpret_cast<HICON>(SendMessageA(icon_, STM_GETICON, 0, 0));
+    if (shown == previousDefault)
+        SendMessageA(icon_, STM_SETICON, reinterpret_cast<WPARAM>(DefaultIcon()), 0);
+}
+
+HICON DetailsPanel::DefaultIcon() const {
+    const int size = SystemMetricForDpi(SM_CXICON, dpi_);
+    return static_cast<HICON>(LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY),
+                                         IMAGE_ICON, size, size, LR_SHARED));
 }
 
 void DetailsPanel::SetIcon(HICON icon) {

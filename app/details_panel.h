@@ -10,8 +10,10 @@
 class DetailsPanel {
 public:
     // Takes over the main window's details controls and gives the list its
-    // columns.
-    void Attach(HWND dialog);
+    // columns, for a screen scale of `dpi` dots per inch.
+    void Attach(HWND dialog, int dpi);
+    // The window now shows at another scale: the default icon follows it.
+    void SetDpi(int dpi);
     // Shows the entry; a null icon shows the default one.
     void Show(const UninstallEntry& entry, HICON icon);
     // Changes only the icon, taking it over; null shows the default one.
@@ -21,8 +23,12 @@ public:
 
 private:
     void SetIcon(HICON icon);
+    // The program's own icon for entries without one, at the large icon size
+    // of the scale; shared, never destroyed.
+    HICON DefaultIcon() const;
 
     HWND dialog_ = nullptr;
     HWND list_ = nullptr;
     HWND icon_ = nullptr;
+    int dpi_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/painting.h"
 #include "framework/desktop_shell.h"
+#include "framework/dpi.h"
 #include "framework/existing_file.h"
 #include "framework/process_start.h"
 #include "framework/system_folders.h"
@@ -65,29 +66,57 @@ bool HelpBar::RouteUnlisted(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
 }
 
 bool HelpBar::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
+    HandleDpiChangesOfDialogItself(Handle());
+    dpi_ = WindowDpi(Handle());
     LanguageTable::Instance().TranslateWindow(Handle());
     layout_.Record(Handle(), kResizeMap, false);
     // Icon and white caption straight on the banner picture.
     helpButton_.Attach(GetDlgItem(Handle(), IDC_HELP_BUTTON));
-    helpButton_.SetTransparent(true);
     helpButton_.SetColor(SkinnedButton::kActiveText, kWhite, true);
     helpButton_.SetColor(SkinnedButton::kRestText, kWhite, true);
-    helpButton_.SetIcons(MAKEINTRESOURCEA(IDI_HELP_BUTTON), nullptr, ResourceInstance());
+    LoadImages();
     result = FALSE;
     return true;
+}
+
+void HelpBar::SetDpi(int dpi) {
+    if (dpi == dpi_) return;
+    layout_.Rescale(dpi_, dpi);
+    dpi_ = dpi;
+    LoadImages();
+    // The strip first, then the button, which copies the strip's new pixels.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void HelpBar::LoadImages() {
+    banner_ = LoadBitmapForDpi(IDB_BANNER, dpi_);
+    // The icon at the small icon size of the scale, from its own image there.
+    const int size = SystemMetricForDpi(SM_CXSMICON, dpi_);
+    helpButton_.SetImageGap(ScaleForDpi(SkinnedButton::kDefaultImageGap, dpi_));
+    helpButton_.SetIconHandles(
+        static_cast<HICON>(LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(IDI_HELP_BUTTON),
+                                      IMAGE_ICON, size, size, 0)),
+        nullptr);
+    helpButton_.SetTransparent(false);
 }
 
 bool HelpBar::OnEraseBackground(WPARAM wParam, LPARAM, LRESULT& result) {
     RECT client = {};
     GetClientRect(Handle(), &client);
-    DrawBitmapResourceAcross(reinterpret_cast<HDC>(wParam), client.right, IDB_BANNER,
-                             kBannerSeamColumn);
+    // The seam at the picture's scale: the disc stays under the help button.
+    DrawBitmapAcross(reinterpret_cast<HDC>(wParam), static_cast<HBITMAP>(banner_.get()),
+                     client.right, client.bottom, ScaleForDpi(kBannerSeamColumn, dpi_));
     result = TRUE;
     return true;
 }
 
 bool HelpBar::OnSize(WPARAM, LPARAM lParam, LRESULT& result) {
-    if (Handle()) layout_.Apply(LOWORD(lParam), HIWORD(lParam));
+    if (Handle()) {
+        // The button shows the picture where it will stand, not where it
+        // stood: its copy is taken afresh when the layout repaints.
+        helpButton_.SetTransparent(false);
+        layout_.Apply(LOWORD(lParam), HIWORD(lParam));
+    }
     result = 0;
     return true;
 }

@@ -7,8 +7,8 @@
 
 #include "app/main_dialog.h"
 #include "framework/system_library.h"
+#include "settings/language_file.h"
 #include "settings/language_table.h"
-#include "settings/module_paths.h"
 #include "settings/xml_settings_document.h"
 
 namespace {
@@ -47,7 +47,7 @@ void SearchLibrariesInSystemFolderOnly() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     SearchLibrariesInSystemFolderOnly();
     CoInitialize(nullptr);
-    LanguageTable::Instance().SetFile(ModuleFolder() + "\\" + ModuleBaseName() + ".lng");
+    LanguageTable::Instance().SetFile(LanguageFilePath());
 
     HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
     if (instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -8,7 +8,9 @@
 #include "actions/remove_from_list.h"
 #include "app/skin_start.h"
 #include "app/window_placement.h"
+#include "controls/painting.h"
 #include "framework/center_window.h"
+#include "framework/dpi.h"
 #include "framework/unique_handle.h"
 #include "framework/version_info.h"
 #include "framework/window_text.h"
@@ -57,6 +59,7 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
+    {kDpiChangedMessage, &MainDialog::OnDpiChanged},
     {},
 };
 
@@ -96,10 +99,14 @@ int MainDialog::Run(int showCommand) {
 
 bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     HWND window = Handle();
+    HandleDpiChangesOfDialogItself(window);
+    dpi_ = WindowDpi(window);
     skinEngine_ = StartSkin(window);
     CenterWindow(window);
     SetWindowIcons();
     LanguageTable::Instance().TranslateWindow(window);
+    // The pictures size themselves to the scale's before their places count.
+    SetPictures();
     // The template's size is the smallest the window can be made.
     layout_.Record(window, kResizeMap, true);
 
@@ -114,7 +121,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     SetUpSearchBox();
     const ViewSettings settings = LoadViewSettings();
     SetUpProgramList(settings);
-    details_.Attach(window);
+    details_.Attach(window, dpi_);
     ShowEntryDetails();
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
@@ -137,9 +144,10 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
 void MainDialog::SetWindowIcons() {
     // The window keeps using these icons until it is destroyed; shared
     // resource icons need no release.
-    auto load = [](int xMetric, int yMetric) {
+    auto load = [this](int xMetric, int yMetric) {
         return LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APPLICATION_ICON), IMAGE_ICON,
-                          GetSystemMetrics(xMetric), GetSystemMetrics(yMetric), LR_SHARED);
+                          SystemMetricForDpi(xMetric, dpi_), SystemMetricForDpi(yMetric, dpi_),
+                          LR_SHARED);
     };
     SendMessageA(Handle(), WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
@@ -153,6 +161,29 @@ void MainDialog::SetUpBanner() {
     if (HWND page = helpBar_.Create(bannerWindow)) banner_.SetPage(page);
 }
 
+void MainDialog::SetPictures() {
+    const struct {
+        int control;
+        int bitmap;
+        UniqueGdiObject& shown;
+    } pictures[] = {
+        {IDC_DETAILS_PICTURE, IDB_PICTURE_DETAILS, detailsPicture_},
+        {IDC_FOOTER_PICTURE, IDB_PICTURE_FOOTER, footerPicture_},
+    };
+    for (const auto& picture : pictures) {
+        UniqueGdiObject bitmap = LoadBitmapForDpi(picture.bitmap, dpi_);
+        if (!bitmap) continue;
+        // The static takes the picture's size; it gives back the one it
+        // showed, the program's to delete (unless it is the one kept).
+        UniqueGdiObject previous(reinterpret_cast<HGDIOBJ>(
+            SendDlgItemMessageA(Handle(), picture.control, STM_SETIMAGE, IMAGE_BITMAP,
+                                reinterpret_cast<LPARAM>(bitmap.get()))));
+        if (previous.get() == picture.shown.get()) previous.release();
+        picture.shown = std::move(bitmap);
+        layout_.TakeSize(picture.control);
+    }
+}
+
 HWND MainDialog::SearchBox() const { return GetDlgItem(Handle(), IDC_SEARCH_BOX); }
 
 void MainDialog::SetUpSearchBox() {
@@ -162,7 +193,7 @@ void MainDialog::SetUpSearchBox() {
 }
 
 void MainDialog::SetUpProgramList(const ViewSettings& settings) {
-    programs_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST), settings.columnWidths);
+    programs_.Attach(Handle(), GetDlgItem(Handle(), IDC_PROGRAM_LIST), settings.columnWidths, dpi_);
     programs_.SetShowSystemComponents(settings.showSystemComponents);
     if (settings.sort && settings.sort->column >= 0 && settings.sort->column < kColumnCount)
         programs_.SetOrder(
@@ -328,6 +359,46 @@ void MainDialog::OnHandedOverJobEnded() {
         rescanRequested_ = true;
     else
         Rescan();
+}
+
+bool MainDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const int dpi = HIWORD(wParam);
+    if (dpi > 0 && dpi != dpi_) Rescale(dpi);
+    // Where the system suggests, so that the window stays on the monitor.
+    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam))
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    result = 0;
+    return true;
+}
+
+void MainDialog::Rescale(int dpi) {
+    HWND window = Handle();
+    // The dialog's font at the new scale, made from the one the controls use.
+    LOGFONTA description = {};
+    const auto current =
+        reinterpret_cast<HGDIOBJ>(SendDlgItemMessageA(window, IDC_UNINSTALL, WM_GETFONT, 0, 0));
+    if (!current || !GetObjectA(current, sizeof description, &description)) return;
+    description.lfHeight = MulDiv(description.lfHeight, dpi, dpi_);
+    UniqueGdiObject font(CreateFontIndirectA(&description));
+    if (!font) return;
+
+    SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+    // The layouts first: moving the banner lays out the help strip.
+    layout_.Rescale(dpi_, dpi);
+    helpBar_.SetDpi(dpi);
+    ScaleDialogControls(window, dpi_, dpi, static_cast<HFONT>(font.get()));
+    // No control uses the old font any more.
+    controlsFont_ = std::move(font);
+    dpi_ = dpi;
+    SetWindowIcons();
+    SetPictures();
+    details_.SetDpi(dpi);
+    programs_.SetDpi(dpi);
+    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 bool MainDialog::Shortcuts::PreTranslateMessage(MSG& message) {

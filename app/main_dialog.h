@@ -20,6 +20,7 @@
 #include "framework/dialog.h"
 #include "framework/message_loop.h"
 #include "framework/message_map.h"
+#include "framework/unique_handle.h"
 #include "settings/view_settings.h"
 #include "views/program_list.h"
 
@@ -65,8 +66,14 @@ private:
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
     // A task of the window's queue, from the uninstallers' jobs.
     void OnHandedOverJobEnded();
+    // Moved to a monitor of another scale: everything is drawn at its scale.
+    bool OnDpiChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     void SetWindowIcons();
+    // The details and footer pictures at the window's scale.
+    void SetPictures();
+    // Fonts, places, layouts and pictures from dpi_ to `dpi`.
+    void Rescale(int dpi);
     void SetUpBanner();
     void SetUpSearchBox();
     void SetUpProgramList(const ViewSettings& settings);
@@ -99,6 +106,13 @@ private:
     std::unique_ptr<UninstallJobs> jobs_;
     Shortcuts shortcuts_{*this};
     int showCommand_ = SW_SHOWNORMAL;
+    // The scale the window is drawn at, in dots per inch.
+    int dpi_ = 0;
+    // The controls' font after a change of scale (the template's before), and
+    // the pictures shown: the program's to delete once the window is gone.
+    UniqueGdiObject controlsFont_;
+    UniqueGdiObject detailsPicture_;
+    UniqueGdiObject footerPicture_;
     int actionsRunning_ = 0;
     bool closeRequested_ = false;
     bool rescanRequested_ = false;

@@ -16,7 +16,7 @@ sizes=${BENCH_SIZES:-100 1000 10000}
 rounds=${BENCH_ROUNDS:-5}
 limit=${BENCH_LIMIT:-600}
 arch=${BENCH_ARCH:-win32}
-cmake --build build/win32 -j2 --target scan_bench bench_icon_app Uninstaller >/dev/null
+cmake --build build/win32 -j2 --target scan_bench bench_icon_app Uninstaller language_files >/dev/null
 
 source scripts/wine-env.sh
 prefix=$(mktemp -d /tmp/uninstaller-bench-prefix.XXXXXX)
@@ -37,8 +37,10 @@ wine wineboot </dev/null >/dev/null 2>&1
 # registrations' icons point at are made from the two templates.
 bench_dir="$prefix/drive_c/Bench"
 mkdir -p "$bench_dir/Program" "$bench_dir/Templates"
-cp build/win32/Uninstaller.exe package/Uninstaller.lng package/common.xml package/Uninstaller.xml \
-    "$bench_dir/Program/"
+cp build/win32/Uninstaller.exe package/common.xml package/Uninstaller.xml "$bench_dir/Program/"
+# English whatever the prefix's language: the program and the in-process scans
+# both read the file named after the program.
+cp build/win32/languages/Uninstaller.en.lng "$bench_dir/Program/Uninstaller.lng"
 cp build/win32/bench/bench_icon_app.exe "$bench_dir/Templates/app.exe"
 cp resources/app.ico "$bench_dir/Templates/app.ico"
 

@@ -8,10 +8,8 @@ namespace {
 
 constexpr LONG kHeavyWeight = 900;
 
-// The heavy variant of the font the parent uses; the default GUI font stands
-// in when the parent has none of its own.
-HFONT CreateHeavyFont(HWND window) {
-    auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(GetParent(window), WM_GETFONT, 0, 0));
+// The heavy variant of the font; the default GUI font stands in for none.
+HFONT CreateHeavyFont(HGDIOBJ font) {
     LOGFONTA description = {};
     if (!font || !GetObjectA(font, sizeof description, &description))
         GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description);
@@ -36,14 +34,25 @@ const MessageHandler<CaptionLabel> CaptionLabel::kMessages[] = {
     {WM_PAINT, &CaptionLabel::OnPaint},
     {WM_SETTEXT, &CaptionLabel::OnSetText},
     {WM_ENABLE, &CaptionLabel::OnEnable},
+    {WM_SETFONT, &CaptionLabel::OnSetFont},
     {},
 };
 
 bool CaptionLabel::Attach(HWND window) {
     const bool attached = SubclassedWindow::Attach(window);
     text_ = WindowText(window);
-    font_.reset(CreateHeavyFont(window));
+    // The parent's font: a static has none of its own until it is given one.
+    font_.reset(CreateHeavyFont(
+        reinterpret_cast<HGDIOBJ>(SendMessageA(GetParent(window), WM_GETFONT, 0, 0))));
     return attached;
+}
+
+// A new font for the dialog (a new screen scale): the label follows it.
+bool CaptionLabel::OnSetFont(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    font_.reset(CreateHeavyFont(reinterpret_cast<HGDIOBJ>(wParam)));
+    result = CallPrevious(WM_SETFONT, wParam, lParam);
+    if (LOWORD(lParam)) InvalidateWithParent();
+    return true;
 }
 
 bool CaptionLabel::OnPaint(WPARAM, LPARAM, LRESULT& result) {

@@ -16,7 +16,8 @@ class CaptionLabel : public MessageRouter<CaptionLabel, SubclassedWindow> {
 public:
     // Takes over the static and copies its current text. The heavy font is
     // made even when the procedure cannot be replaced (false): the static then
-    // simply keeps painting itself.
+    // simply keeps painting itself. A font given to the label later
+    // (WM_SETFONT) replaces the parent's as the one it makes heavy.
     bool Attach(HWND window);
     // The text the label paints. The window's own text stays what it was at
     // attach time.
@@ -29,6 +30,7 @@ private:
     bool OnPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnSetText(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnEnable(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnSetFont(WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Has the parent repaint its background under the label, then the label.
     void InvalidateWithParent() const;
 

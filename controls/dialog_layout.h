@@ -20,6 +20,12 @@ public:
     void Apply(int clientWidth, int clientHeight) const;
     // Sets the minimum tracking size when one was recorded.
     void LimitTracking(MINMAXINFO& info) const;
+    // The screen's scale changed from `from` to `to` dots per inch: what was
+    // recorded becomes what it is at the new scale.
+    void Rescale(int from, int to);
+    // The control sized itself (a picture to its picture's size): the size
+    // it has now is the one it keeps, where it was recorded.
+    void TakeSize(int controlId);
 
 private:
     struct Control {
@@ -35,3 +41,9 @@ private:
     POINT minimumSize_ = {};
     std::vector<Control> controls_;
 };
+
+// Moves and sizes every window below `dialog` (children of children too,
+// each within its parent) from one screen scale to the other, and gives each
+// control the font, which stays the caller's to delete once no control uses
+// it. Nothing is repainted: the caller repaints once.
+void ScaleDialogControls(HWND dialog, int from, int to, HFONT font);

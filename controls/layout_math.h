@@ -1,6 +1,7 @@
 #pragma once
 // Anchoring rules of the dialog layout, free of the platform: which edges of a
-// control follow a change of the dialog's client size.
+// control follow a change of the dialog's client size, and what changes with
+// the screen's scale.
 
 #include <cstdint>
 
@@ -34,3 +35,16 @@ constexpr bool operator==(const LayoutRect& a, const LayoutRect& b) {
 // keep their values from `current`, so whatever else moved them is respected.
 LayoutRect ResizeControlRect(const LayoutRect& recorded, const LayoutRect& current,
                              std::uint32_t flags, int dx, int dy);
+
+// `value` at scale `from` made scale `to`'s size (scales in dots per inch),
+// rounded to the nearest pixel, halves away from zero.
+int ScaleLength(int value, int from, int to);
+// Every edge scaled so, about the dialog's origin.
+LayoutRect ScaleLayoutRect(const LayoutRect& rect, int from, int to);
+
+// The sizes, in percent of the size at 96 DPI, that each picture of the
+// program is drawn in.
+constexpr int kBitmapScales[] = {100, 150, 200};
+// The picture to draw at `dpi` from: the smallest at least as large as the
+// scale asks for (drawn smaller where it is larger), or the largest.
+int BitmapScaleForDpi(int dpi);

@@ -1,8 +1,43 @@
 #include "controls/painting.h"
 
-#include "framework/unique_handle.h"
+#include <algorithm>
+
+#include "controls/layout_math.h"
+#include "framework/dpi.h"
 
 namespace {
+
+constexpr int kPercent = 100;
+
+SIZE BitmapSize(HGDIOBJ bitmap) {
+    BITMAP info = {};
+    GetObjectA(bitmap, sizeof info, &info);
+    return {info.bmWidth, info.bmHeight};
+}
+
+UniqueGdiObject LoadBitmapResource(int id) {
+    // A section keeps the resource's own pixels for the smooth scaling.
+    return UniqueGdiObject(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP,
+                                      0, 0, LR_CREATEDIBSECTION));
+}
+
+// The bitmap resized with the halftone stretch, which averages the pixels it
+// drops and blends the ones it adds.
+UniqueGdiObject SmoothlyResized(HGDIOBJ source, SIZE from, SIZE to) {
+    WindowDc screen(nullptr);
+    UniqueGdiObject target(CreateCompatibleBitmap(screen.Get(), to.cx, to.cy));
+    UniqueMemoryDc sourceDc(CreateCompatibleDC(screen.Get()));
+    UniqueMemoryDc targetDc(CreateCompatibleDC(screen.Get()));
+    if (!target || !sourceDc || !targetDc) return {};
+    const HGDIOBJ oldSource = SelectObject(sourceDc.get(), source);
+    const HGDIOBJ oldTarget = SelectObject(targetDc.get(), target.get());
+    SetStretchBltMode(targetDc.get(), HALFTONE);
+    SetBrushOrgEx(targetDc.get(), 0, 0, nullptr);
+    StretchBlt(targetDc.get(), 0, 0, to.cx, to.cy, sourceDc.get(), 0, 0, from.cx, from.cy, SRCCOPY);
+    SelectObject(sourceDc.get(), oldSource);
+    SelectObject(targetDc.get(), oldTarget);
+    return target;
+}
 
 // Fills (x, y) to (x + width, y + height), right and bottom edges excluded,
 // and leaves `colour` as the surface's background colour.
@@ -36,22 +71,68 @@ private:
     UniqueMemoryDc surface_;
 };
 
+// The picture `source` holds (of `size`) across a strip `width` pixels wide,
+// as DrawBitmapResourceAcross says. Stretching one column repeats it exactly.
+void CopyAcross(HDC dc, HDC source, SIZE size, int width, int seamColumn) {
+    const int height = size.cy;
+    if (width <= size.cx || seamColumn < 0 || seamColumn >= size.cx) {
+        BitBlt(dc, 0, 0, size.cx, height, source, 0, 0, SRCCOPY);
+        return;
+    }
+    const int rightPart = size.cx - seamColumn;
+    BitBlt(dc, 0, 0, seamColumn, height, source, 0, 0, SRCCOPY);
+    StretchBlt(dc, seamColumn, 0, width - size.cx, height, source, seamColumn, 0, 1, height,
+               SRCCOPY);
+    BitBlt(dc, width - rightPart, 0, rightPart, height, source, seamColumn, 0, SRCCOPY);
+}
+
 }  // namespace
 
 bool DrawBitmapResourceAcross(HDC dc, int width, int bitmapId, int seamColumn) {
     const LoadedBitmap bitmap(dc, bitmapId);
     if (!bitmap) return false;
-    const int height = bitmap.Height();
-    if (width <= bitmap.Width() || seamColumn < 0 || seamColumn >= bitmap.Width()) {
-        BitBlt(dc, 0, 0, bitmap.Width(), height, bitmap.Dc(), 0, 0, SRCCOPY);
-        return true;
-    }
-    const int rightPart = bitmap.Width() - seamColumn;
-    BitBlt(dc, 0, 0, seamColumn, height, bitmap.Dc(), 0, 0, SRCCOPY);
-    StretchBlt(dc, seamColumn, 0, width - bitmap.Width(), height, bitmap.Dc(), seamColumn, 0, 1,
-               height, SRCCOPY);
-    BitBlt(dc, width - rightPart, 0, rightPart, height, bitmap.Dc(), seamColumn, 0, SRCCOPY);
+    CopyAcross(dc, bitmap.Dc(), {bitmap.Width(), bitmap.Height()}, width, seamColumn);
     return true;
+}
+
+UniqueGdiObject LoadBitmapForDpi(int bitmapId, int dpi) {
+    // The versions from the one the scale asks for up, then the smaller ones
+    // down from it: the first that exists is drawn from.
+    const int wanted = BitmapScaleForDpi(dpi);
+    constexpr int kScales = sizeof kBitmapScales / sizeof kBitmapScales[0];
+    int first = 0;
+    while (kBitmapScales[first] != wanted) ++first;
+    UniqueGdiObject source;
+    int scale = wanted;
+    for (int i = first; !source && i < kScales; ++i) {
+        scale = kBitmapScales[i];
+        source = LoadBitmapResource(bitmapId + i * kScaledBitmapIdStep);
+    }
+    for (int i = first - 1; !source && i >= 0; --i) {
+        scale = kBitmapScales[i];
+        source = LoadBitmapResource(bitmapId + i * kScaledBitmapIdStep);
+    }
+    if (!source) return {};
+    const SIZE from = BitmapSize(source.get());
+    const int sourceDpi = kDefaultDpi * scale / kPercent;
+    const SIZE to = {ScaleLength(from.cx, sourceDpi, dpi), ScaleLength(from.cy, sourceDpi, dpi)};
+    if (to.cx == from.cx && to.cy == from.cy) return source;
+    return SmoothlyResized(source.get(), from, to);
+}
+
+void DrawBitmapAcross(HDC dc, HBITMAP bitmap, int width, int height, int seamColumn) {
+    if (!dc || !bitmap) return;
+    const SIZE size = BitmapSize(bitmap);
+    UniqueMemoryDc source(CreateCompatibleDC(dc));
+    if (!source || size.cx <= 0 || size.cy <= 0) return;
+    const HGDIOBJ previous = SelectObject(source.get(), bitmap);
+    CopyAcross(dc, source.get(), size, width, seamColumn);
+    SelectObject(source.get(), previous);
+    // A strip taller than the picture: its last row goes on to the bottom.
+    const int painted = std::max<int>(width, size.cx);
+    if (height > size.cy)
+        StretchBlt(dc, 0, size.cy, painted, height - size.cy, dc, 0, size.cy - 1, painted, 1,
+                   SRCCOPY);
 }
 
 void Draw3DFrame(HDC dc, int x, int y, int width, int height, COLORREF topLeft,

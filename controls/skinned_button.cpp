@@ -10,8 +10,6 @@
 
 namespace {
 
-// The gap left of the icon, and between the icon and the caption's space.
-constexpr int kIconGap = 3;
 constexpr UINT kMeasureFormat = DT_CALCRECT | DT_WORDBREAK | DT_CENTER;
 constexpr UINT kCaptionFormat = DT_WORDBREAK | DT_CENTER;
 
@@ -282,8 +280,8 @@ void SkinnedButton::DrawImage(HDC dc, const RECT& item, bool hasCaption, RECT& c
     // Signed halving: an icon larger than the button is centred and clipped.
     RECT image = item;
     if (hasCaption) {
-        image.left = item.left + kIconGap;
-        caption.left += slot.width + kIconGap;
+        image.left = item.left + imageGap_;
+        caption.left += slot.width + imageGap_;
     } else {
         image.left = item.left + (Width(item) - slot.width) / 2;
     }

@@ -45,6 +45,10 @@ public:
     // and always when there is no `rest`; without `hover` no icon is shown.
     // kUnmeasurable when an icon cannot be measured: the button then holds none.
     IconResult SetIconHandles(HICON hover, HICON rest);
+    // The gap left of the icon and between the icon and the caption's space,
+    // in pixels (kDefaultImageGap at 100 % screen scale). Not repainted.
+    static constexpr int kDefaultImageGap = 3;
+    void SetImageGap(int pixels) { imageGap_ = pixels; }
 
 private:
     struct IconSlot {
@@ -105,6 +109,7 @@ private:
     bool pressed_ = false;
     bool disabled_ = false;
     bool transparent_ = false;
+    int imageGap_ = kDefaultImageGap;
     COLORREF colors_[kRestText + 1];
     IconSlot hoverIcon_;  // also shown at rest when there is no rest icon
     IconSlot restIcon_;

@@ -9,14 +9,33 @@ bold=DejaVu-Sans-Bold
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# icon NAME.ico: the 256-pixel drawing in $scratch/big.png becomes 48, 32 and
-# 16 pixel images, 32 bits with alpha.
+# The system's icon sizes at 100, 125, 150 and 200 % screen scale: small 16,
+# 20, 24, 32 and large 32, 40, 48, 64 pixels; each has an image of its own.
+icon_sizes="64 48 40 32 24 20 16"
+
+# icon NAME.ico: the 256-pixel drawing in $scratch/big.png becomes an image of
+# each size, 32 bits with alpha.
 icon() {
-    for size in 48 32 16; do
+    local images=()
+    for size in $icon_sizes; do
         "$convert" "$scratch/big.png" -filter Lanczos -resize "${size}x${size}" \
             -depth 8 "PNG32:$scratch/$size.png"
+        images+=("$scratch/$size.png")
     done
-    "$convert" "$scratch/48.png" "$scratch/32.png" "$scratch/16.png" "$1"
+    "$convert" "${images[@]}" "$1"
+}
+
+# bitmap NAME WIDTH HEIGHT: the drawing in $scratch/big.png (four times the
+# size at 100 %) becomes NAME.bmp at 100 %, NAME-150.bmp and NAME-200.bmp,
+# each drawn down from the large one, 24-bit plain Windows bitmaps.
+bitmap() {
+    local name=$1 width=$2 height=$3 percent suffix
+    for percent in 100 150 200; do
+        suffix=$([ "$percent" = 100 ] && echo "" || echo "-$percent")
+        "$convert" "$scratch/big.png" -filter Lanczos \
+            -resize "$(((width * percent + 50) / 100))x$(((height * percent + 50) / 100))!" \
+            -alpha off -type TrueColor "BMP3:$name$suffix.bmp"
+    done
 }
 
 # 128, the program: a window with a red removal badge.
@@ -51,23 +70,27 @@ icon entry.ico
 icon help.ico
 
 # 202, the banner behind the help bar: 725 x 50, a dark blue gradient from left
-# to right with the product name.
-"$convert" -size 50x725 gradient:'#0a2748-#2d6fb5' -rotate -90 \
-    -fill '#ffffff22' -draw 'circle 690,25 690,-40' \
-    -fill white -font "$bold" -pointsize 24 -gravity west -annotate +14+0 'Uninstaller' \
-    -alpha off -type TrueColor "BMP3:banner.bmp"
+# to right with the product name and a light disc at the right end, behind the
+# help button; a wider window stretches the column left of the disc.
+"$convert" -size 200x2900 gradient:'#0a2748-#2d6fb5' -rotate -90 \
+    -fill '#ffffff22' -draw 'circle 2760,100 2760,-160' \
+    -fill white -font "$bold" -pointsize 96 -gravity west -annotate +56+0 'Uninstaller' \
+    -alpha off "$scratch/big.png"
+bitmap banner 725 50
 
 # 204, the picture in the details area: 240 x 45, fading in from the dialog's
 # face colour, with a stack of boxes and a removal arrow on the right.
-"$convert" -size 45x240 gradient:'#f0f0f0-#cfe0f3' -rotate -90 \
-    -stroke '#6b4a22' -strokewidth 2 \
-    -fill '#e2b36f' -draw 'rectangle 150,22 178,41' -fill '#c98f45' -draw 'rectangle 180,22 208,41' \
-    -fill '#e2b36f' -draw 'rectangle 165,4 193,20' \
-    -stroke none -fill '#d8362a' -draw 'polygon 210,10 223,10 223,3 236,16 223,29 223,22 210,22' \
-    -alpha off -type TrueColor "BMP3:details.bmp"
+"$convert" -size 180x960 gradient:'#f0f0f0-#cfe0f3' -rotate -90 \
+    -stroke '#6b4a22' -strokewidth 8 \
+    -fill '#e2b36f' -draw 'rectangle 600,88 712,164' -fill '#c98f45' -draw 'rectangle 720,88 832,164' \
+    -fill '#e2b36f' -draw 'rectangle 660,16 772,80' \
+    -stroke none -fill '#d8362a' -draw 'polygon 840,40 892,40 892,12 944,64 892,116 892,88 840,88' \
+    -alpha off "$scratch/big.png"
+bitmap details 240 45
 
 # 205, the small mark at the foot: 97 x 35, the product name on a blue plate.
-"$convert" -size 97x35 xc:'#f0f0f0' \
-    -fill '#2c6fbf' -draw 'roundrectangle 1,3 95,31 6,6' \
-    -fill white -font "$bold" -pointsize 13 -gravity center -annotate +0+0 'Uninstaller' \
-    -alpha off -type TrueColor "BMP3:footer.bmp"
+"$convert" -size 388x140 xc:'#f0f0f0' \
+    -fill '#2c6fbf' -draw 'roundrectangle 4,12 380,124 24,24' \
+    -fill white -font "$bold" -pointsize 52 -gravity center -annotate +0+0 'Uninstaller' \
+    -alpha off "$scratch/big.png"
+bitmap footer 97 35

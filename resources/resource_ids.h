@@ -12,10 +12,17 @@
 #define IDI_DEFAULT_ENTRY 201
 #define IDI_HELP_BUTTON 208
 
-// Bitmaps
+// Bitmaps, each drawn at 100 %, 150 % and 200 % of its size: the larger
+// ones are the same id plus 1000 and plus 2000 (kScaledBitmapIdStep).
 #define IDB_BANNER 202
 #define IDB_PICTURE_DETAILS 204
 #define IDB_PICTURE_FOOTER 205
+#define IDB_BANNER_150 1202
+#define IDB_PICTURE_DETAILS_150 1204
+#define IDB_PICTURE_FOOTER_150 1205
+#define IDB_BANNER_200 2202
+#define IDB_PICTURE_DETAILS_200 2204
+#define IDB_PICTURE_FOOTER_200 2205
 
 // Main dialog controls
 #define IDC_PROGRAM_LIST 1001

@@ -62,10 +62,41 @@ std::string FormatOne(const Conversion& conversion, const char* lengthModifier, 
 constexpr char kNumberConversions[] = "diuxXo";
 constexpr char kTextConversions[] = "s";
 
+bool Takes(char letter, const char* conversions) {
+    return letter != '\0' && std::string(conversions).find(letter) != std::string::npos;
+}
+
 bool Fits(char letter, const FormatArgument& argument) {
-    const char* accepted =
-        std::holds_alternative<long>(argument) ? kNumberConversions : kTextConversions;
-    return std::string(accepted).find(letter) != std::string::npos;
+    return Takes(letter,
+                 std::holds_alternative<long>(argument) ? kNumberConversions : kTextConversions);
+}
+
+// Reads the format from the start: `literal` gets each character shown as
+// written ("%%" as one "%"), `take` each conversion of a number or a text and
+// answers whether it took an argument for it; a conversion it does not take,
+// and any other "%", are shown as written.
+template <typename Literal, typename Take>
+void WalkFormat(const std::string& format, Literal literal, Take take) {
+    for (std::string::size_type i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            literal(format[i++]);
+            continue;
+        }
+        if (format.compare(i, 2, "%%") == 0) {
+            literal('%');
+            i += 2;
+            continue;
+        }
+        Conversion conversion;
+        if (ReadConversion(format, i, conversion) &&
+            (Takes(conversion.letter, kNumberConversions) ||
+             Takes(conversion.letter, kTextConversions)) &&
+            take(conversion)) {
+            i += conversion.length;
+            continue;
+        }
+        literal(format[i++]);
+    }
 }
 
 }  // namespace
@@ -77,29 +108,17 @@ std::string ConvertEscapes(const std::string& text) {
 std::string FormatText(const std::string& format, const std::vector<FormatArgument>& arguments) {
     std::string result;
     std::size_t next = 0;
-    for (std::string::size_type i = 0; i < format.size();) {
-        if (format[i] != '%') {
-            result += format[i++];
-            continue;
-        }
-        if (format.compare(i, 2, "%%") == 0) {
-            result += '%';
-            i += 2;
-            continue;
-        }
-        Conversion conversion;
-        if (next < arguments.size() && ReadConversion(format, i, conversion) &&
-            Fits(conversion.letter, arguments[next])) {
+    WalkFormat(
+        format, [&](char c) { result += c; },
+        [&](const Conversion& conversion) {
+            if (next >= arguments.size() || !Fits(conversion.letter, arguments[next])) return false;
             const FormatArgument& argument = arguments[next++];
             if (const long* number = std::get_if<long>(&argument))
                 result += FormatOne(conversion, "l", *number);
             else
                 result += FormatOne(conversion, "", std::get<std::string>(argument).c_str());
-            i += conversion.length;
-            continue;
-        }
-        result += format[i++];  // kept as text
-    }
+            return true;
+        });
     return result;
 }
 
@@ -109,4 +128,16 @@ std::string FormatText(const std::string& format, long value) {
 
 std::string FormatText(const std::string& format, const std::string& value) {
     return FormatText(format, std::vector<FormatArgument>{value});
+}
+
+std::vector<ArgumentKind> FormatArgumentKinds(const std::string& format) {
+    std::vector<ArgumentKind> kinds;
+    WalkFormat(
+        format, [](char) {},
+        [&](const Conversion& conversion) {
+            kinds.push_back(Takes(conversion.letter, kNumberConversions) ? ArgumentKind::kNumber
+                                                                         : ArgumentKind::kText);
+            return true;
+        });
+    return kinds;
 }

@@ -21,3 +21,12 @@ using FormatArgument = std::variant<long, std::string>;
 std::string FormatText(const std::string& format, const std::vector<FormatArgument>& arguments);
 std::string FormatText(const std::string& format, long value);
 std::string FormatText(const std::string& format, const std::string& value);
+
+// What a conversion of a translator's text takes.
+enum class ArgumentKind { kNumber, kText };
+
+// The arguments the text asks for, in order, read as FormatText reads it:
+// one per conversion of a number or a text; "%%" and what FormatText keeps
+// as written ask for none. A translation fits its program when it asks for
+// the same as the original text.
+std::vector<ArgumentKind> FormatArgumentKinds(const std::string& format);

@@ -52,6 +52,11 @@ bool IconLoader::Busy() const {
     return running_;
 }
 
+void IconLoader::SetIconSizes(IconSizes sizes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    sizes_ = sizes;
+}
+
 void IconLoader::Run() {
     // The shell's icon look-ups may need COM.
     const ComApartment com;
@@ -59,15 +64,18 @@ void IconLoader::Run() {
     DWORD batchStart = GetTickCount();
     for (;;) {
         IconLocation location;
+        IconSizes sizes;
         bool empty = false;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            for (IconLocation& givenUp : givenUp_) batch.push_back({std::move(givenUp), {}, false});
+            for (IconLocation& givenUp : givenUp_)
+                batch.push_back({std::move(givenUp), {}, false, sizes_});
             givenUp_.clear();
             empty = queue_.empty() || stopping_;
             if (!empty) {
                 location = std::move(queue_.front());
                 queue_.pop_front();
+                sizes = sizes_;
             }
         }
         if (empty) {
@@ -82,8 +90,8 @@ void IconLoader::Run() {
             batchStart = GetTickCount();
             continue;
         }
-        FileIcons icons = LoadFileIcons(location);
-        batch.push_back({std::move(location), std::move(icons), true});
+        FileIcons icons = LoadFileIcons(location, sizes);
+        batch.push_back({std::move(location), std::move(icons), true, sizes});
         if (batch.size() >= kBatchIcons || GetTickCount() - batchStart >= kBatchMilliseconds) {
             Deliver(batch);
             batchStart = GetTickCount();

@@ -22,6 +22,7 @@ struct LoadedIcons {
     IconLocation location;
     FileIcons icons;      // empty when the location has no icon
     bool loaded = false;  // false: given up unloaded, to be asked for again
+    IconSizes sizes;      // what the icons were loaded at
 };
 using IconDelivery = std::function<void(std::vector<LoadedIcons>&& batch)>;
 
@@ -41,6 +42,8 @@ public:
     void Request(const std::vector<IconLocation>& locations);
     // True while locations wait, are being loaded or handed over.
     bool Busy() const;
+    // The sizes to load from now on (0: the system's).
+    void SetIconSizes(IconSizes sizes);
 
 private:
     void Run();
@@ -54,5 +57,6 @@ private:
     std::vector<IconLocation> givenUp_;
     bool running_ = false;
     bool stopping_ = false;
+    IconSizes sizes_;
     WorkerThread worker_;
 };

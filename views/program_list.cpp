@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/dpi.h"
 #include "framework/ui_task.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr UINT kImageListFlags = ILC_COLOR32 | ILC_MASK;
-constexpr int kLargeIconSize = 32;
-constexpr int kSmallIconSize = 16;
 // Images kept for the sources shown most recently: at least this many, and
 // twice as many as a page of the list shows, so that scrolling back and
 // forth by a page loads nothing again.
@@ -28,7 +27,7 @@ constexpr int kShortTextSize = 80;
 
 struct ColumnSpec {
     const char* headingKey;
-    int width;  // pixels, until the user changes it
+    int width;  // pixels at 100 % screen scale, until the user changes it
     int format;
 };
 constexpr ColumnSpec kColumns[] = {
@@ -110,17 +109,59 @@ std::string CollationKey(const std::string& text) {
 ProgramList::ProgramList() : slots_(kLeastIconSlots) {}
 ProgramList::~ProgramList() = default;
 
-void ProgramList::Attach(HWND mainWindow, HWND list, const std::vector<int>& columnWidths) {
+void ProgramList::Attach(HWND mainWindow, HWND list, const std::vector<int>& columnWidths,
+                         int dpi) {
     mainWindow_ = mainWindow;
     list_ = list;
-    largeImages_ = CreateIconList(kLargeIconSize, slots_.Capacity());
-    smallImages_ = CreateIconList(kSmallIconSize, slots_.Capacity());
-    ListView_SetImageList(list_, largeImages_, LVSIL_NORMAL);
-    ListView_SetImageList(list_, smallImages_, LVSIL_SMALL);
-    SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertColumns(columnWidths);
+    dpi_ = dpi > 0 ? dpi : WindowDpi(list);
     loader_ = std::make_unique<IconLoader>(
         mainWindow_, [this](std::vector<LoadedIcons>&& batch) { AddIcons(std::move(batch)); });
+    CreateImageLists();
+    SendMessageA(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertColumns(columnWidths);
+}
+
+void ProgramList::CreateImageLists() {
+    iconSizes_ = {SystemMetricForDpi(SM_CXICON, dpi_), SystemMetricForDpi(SM_CXSMICON, dpi_)};
+    loader_->SetIconSizes(iconSizes_);
+    slots_ = IconSlots(slots_.Capacity());
+    asked_.clear();
+    largeImages_ = CreateIconList(iconSizes_.large, slots_.Capacity());
+    smallImages_ = CreateIconList(iconSizes_.small, slots_.Capacity());
+    // Lists replaced here are the program's to destroy; the control destroys
+    // the ones it holds when it goes.
+    if (HIMAGELIST previous = ListView_SetImageList(list_, largeImages_, LVSIL_NORMAL))
+        ImageList_Destroy(previous);
+    if (HIMAGELIST previous = ListView_SetImageList(list_, smallImages_, LVSIL_SMALL))
+        ImageList_Destroy(previous);
+}
+
+void ProgramList::SetDpi(int dpi) {
+    if (dpi == dpi_ || dpi <= 0) return;
+    const int from = dpi_;
+    // The list view's one column, as the list measured it at the old scale.
+    const int listWidth = ViewModeOf(list_) == ListViewMode::kList
+                              ? static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, 0, 0))
+                              : 0;
+    dpi_ = dpi;
+    // The new icon sizes first: the list measures its items with them.
+    CreateImageLists();
+    // The Details view's columns, through the header, which holds them in
+    // every view.
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0));
+    for (int column = 0; column < kColumnCount; ++column) {
+        HDITEMA item = {};
+        item.mask = HDI_WIDTH;
+        if (SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) {
+            item.cxy = MulDiv(item.cxy, dpi, from);
+            SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+        }
+        if (column < static_cast<int>(columnWidths_.size()))
+            columnWidths_[column] = MulDiv(columnWidths_[column], dpi, from);
+    }
+    if (listWidth > 0) SendMessageA(list_, LVM_SETCOLUMNWIDTH, 0, MulDiv(listWidth, dpi, from));
+    // The items ask for their images again as they are drawn.
+    InvalidateRect(list_, nullptr, TRUE);
 }
 
 void ProgramList::InsertColumns(const std::vector<int>& widths) {
@@ -131,7 +172,7 @@ void ProgramList::InsertColumns(const std::vector<int>& widths) {
         spec.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         spec.fmt = kColumns[column].format;
         const bool saved = column < static_cast<int>(widths.size()) && widths[column] > 0;
-        spec.cx = saved ? widths[column] : kColumns[column].width;
+        spec.cx = saved ? widths[column] : ScaleForDpi(kColumns[column].width, dpi_);
         spec.pszText = heading.data();
         spec.iSubItem = column;
         SendMessageA(list_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&spec));
@@ -279,7 +320,8 @@ void ProgramList::AddIcons(std::vector<LoadedIcons>&& batch) {
     for (LoadedIcons& loaded : batch) {
         const IconKey key = KeyOf(loaded.location);
         asked_.erase(key);
-        if (!loaded.loaded) continue;
+        // Loaded for the scale before: asked for again when drawn.
+        if (!loaded.loaded || !(loaded.sizes == iconSizes_)) continue;
         added = true;
         if (!loaded.icons) {
             slots_.AssignNone(key);

@@ -35,9 +35,13 @@ public:
     ProgramList& operator=(const ProgramList&) = delete;
 
     // Takes over the main window's list control, which must ask for its
-    // items (LVS_OWNERDATA), gives it its two image lists and the Details
+    // items (LVS_OWNERDATA), gives it its two image lists (of the system's
+    // icon sizes at a screen scale of `dpi` dots per inch) and the Details
     // view's columns (widths of 0 leave a column its own).
-    void Attach(HWND mainWindow, HWND list, const std::vector<int>& columnWidths = {});
+    void Attach(HWND mainWindow, HWND list, const std::vector<int>& columnWidths = {}, int dpi = 0);
+    // The list now shows at another scale: image lists of the new icon sizes,
+    // whose icons are loaded again, and columns as wide at the new scale.
+    void SetDpi(int dpi);
     HWND MainWindow() const { return mainWindow_; }
     HWND Window() const { return list_; }
 
@@ -111,6 +115,8 @@ private:
     void RequestAsked();
     void AddIcons(std::vector<LoadedIcons>&& batch);
     void EnsureSlotsForThePage();
+    // New image lists of the scale's icon sizes, holding only the default icon.
+    void CreateImageLists();
     void InsertColumns(const std::vector<int>& widths);
     void ShowSortArrow();
     // Shows the programs anew by the search, hiding and order, keeping the
@@ -125,6 +131,8 @@ private:
     // Owned by the list control, which destroys them with itself.
     HIMAGELIST largeImages_ = nullptr;
     HIMAGELIST smallImages_ = nullptr;
+    int dpi_ = 0;
+    IconSizes iconSizes_;
     ProgramInventory inventory_;
     // Every entry in the order read, and the entry of each item as shown.
     std::vector<EntryId> read_;

@@ -46,15 +46,17 @@ protected:
         return pixels;
     }
 
-    // How `text` looks drawn with `format` in the dialog font at weight 900 on
-    // the label's background: what the label must show.
-    Pixels Expected(const char* text, UINT format, COLORREF colour) const {
+    // How `text` looks drawn with `format` in the dialog font (or `base`) at
+    // weight 900 on the label's background: what the label must show.
+    Pixels Expected(const char* text, UINT format, COLORREF colour, HGDIOBJ base = nullptr) const {
         const Pixels background = Background();
         RECT client = {};
         GetClientRect(window, &client);
         MemorySurface surface(client.right, client.bottom, background.At(0, 0));
         LOGFONTA description = {};
-        GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(dialog.Handle(), WM_GETFONT, 0, 0)),
+        GetObjectA(base
+                       ? base
+                       : reinterpret_cast<HGDIOBJ>(SendMessageA(dialog.Handle(), WM_GETFONT, 0, 0)),
                    sizeof description, &description);
         description.lfWeight = 900;
         UniqueGdiObject font(CreateFontIndirectA(&description));
@@ -132,6 +134,32 @@ TEST_F(CaptionLabelTest, PaintsItsTextHeavyAndTransparentAsTheStyleSays) {
         EXPECT_TRUE(Shown() == expected) << c.text << ", style " << c.style;
         EXPECT_FALSE(Shown() == background) << c.text;
     }
+}
+
+// A font given to the label (the controls' font at another screen scale):
+// the label paints the heavy variant of that font from then on.
+TEST_F(CaptionLabelTest, PaintsTheHeavyVariantOfAFontItIsGiven) {
+    Attach();
+    LOGFONTA description = {};
+    GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(dialog.Handle(), WM_GETFONT, 0, 0)),
+               sizeof description, &description);
+    description.lfHeight = description.lfHeight * 3 / 2;
+    const UniqueGdiObject larger(CreateFontIndirectA(&description));
+    const RECT area = dialog.DialogUnits(7, 170, 200, 16);
+    SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+    SetText("Larger text");
+    const Pixels before = Expected("Larger text", format, kHintColour);
+    EXPECT_TRUE(Shown() == before);
+
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(larger.get()), TRUE);
+    PaintPending(dialog.Handle());
+    const Pixels after = Expected("Larger text", format, kHintColour, larger.get());
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(Shown() == after);
+    // The static keeps the font too, as any static does.
+    EXPECT_EQ(SendMessageA(window, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(larger.get()));
 }
 
 TEST_F(CaptionLabelTest, ShorterOrEmptyTextLeavesNoTraceOfTheLongerOne) {

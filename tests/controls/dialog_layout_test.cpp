@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -213,6 +214,80 @@ TEST(DialogLayout, HelpButtonKeepsItsDistanceToTheRightEdge) {
             SameRect(now, {original.left + dx, original.top, original.right + dx, original.bottom}))
             << Describe(now) << " for " << dx;
     }
+}
+
+// A move to a monitor of 150 % scale: every control, the help strip's button
+// inside the banner too, takes its place at the new scale and the new font,
+// and the layout then anchors from the scaled places, as at 100 %.
+TEST(DialogLayout, AtAnotherScaleEverythingKeepsItsProportionsAndAnchors) {
+    TemplateDialog main(IDD_MAIN_DIALOG);
+    ASSERT_NE(main.Handle(), nullptr);
+    TemplateDialog helpBar(IDD_HELP_BAR, main.Item(IDC_BANNER));
+    ASSERT_NE(helpBar.Handle(), nullptr);
+    DialogLayout layout;
+    layout.Record(main.Handle(), MainDialog::kResizeMap, true);
+    const std::map<HWND, RECT> original = ChildRects(main);
+    const RECT button = RectIn(helpBar.Item(IDC_HELP_BUTTON), helpBar.Handle());
+    const SIZE base = ClientSize(main.Handle());
+
+    constexpr int kFrom = 96, kTo = 144;
+    LOGFONTA description = {};
+    GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(main.Handle(), WM_GETFONT, 0, 0)),
+               sizeof description, &description);
+    description.lfHeight = MulDiv(description.lfHeight, kTo, kFrom);
+    const UniqueGdiObject font(CreateFontIndirectA(&description));
+    layout.Rescale(kFrom, kTo);
+    ScaleDialogControls(main.Handle(), kFrom, kTo, static_cast<HFONT>(font.get()));
+    const SIZE scaled = {MulDiv(base.cx, kTo, kFrom), MulDiv(base.cy, kTo, kFrom)};
+
+    const auto within1 = [](LONG a, LONG b) { return std::abs(a - b) <= 1; };
+    for (const auto& d : {SIZE{0, 0}, SIZE{90, 60}}) {
+        const SIZE size = ResizeClient(main.Handle(), scaled, d.cx, d.cy);
+        layout.Apply(size.cx, size.cy);
+        for (const auto& [child, rect] : original) {
+            RECT expected = {MulDiv(rect.left, kTo, kFrom), MulDiv(rect.top, kTo, kFrom),
+                             MulDiv(rect.right, kTo, kFrom), MulDiv(rect.bottom, kTo, kFrom)};
+            const int mid = (original.at(main.Item(IDC_PROGRAM_LIST)).left +
+                             original.at(main.Item(IDC_PROGRAM_LIST)).right) /
+                            2;
+            const int midY = (original.at(main.Item(IDC_PROGRAM_LIST)).top +
+                              original.at(main.Item(IDC_PROGRAM_LIST)).bottom) /
+                             2;
+            if (GetDlgCtrlID(child) != 0) {
+                if (rect.left > mid) expected.left += d.cx;
+                if (rect.right > mid) expected.right += d.cx;
+                if (rect.top > midY) expected.top += d.cy;
+                if (rect.bottom > midY) expected.bottom += d.cy;
+            }
+            const RECT now = RectIn(child, main.Handle());
+            EXPECT_TRUE(within1(now.left, expected.left) && within1(now.top, expected.top) &&
+                        within1(now.right, expected.right) && within1(now.bottom, expected.bottom))
+                << "control " << GetDlgCtrlID(child) << " at " << Describe(now) << ", expected "
+                << Describe(expected) << ", grown by " << d.cx << ", " << d.cy;
+        }
+    }
+    // Nested: the button within the help strip.
+    const RECT now = RectIn(helpBar.Item(IDC_HELP_BUTTON), helpBar.Handle());
+    EXPECT_TRUE(within1(now.left, MulDiv(button.left, kTo, kFrom)) &&
+                within1(now.bottom, MulDiv(button.bottom, kTo, kFrom)))
+        << Describe(now);
+    // Every control with a text draws in the new font; the dialogs keep
+    // their own.
+    const auto isPicture = [](HWND window) {
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        const LONG type = GetWindowLongA(window, GWL_STYLE) & SS_TYPEMASK;
+        return lstrcmpiA(name, "Static") == 0 && (type == SS_ICON || type == SS_BITMAP);
+    };
+    for (HWND child : main.Children())
+        if (!isPicture(child))
+            EXPECT_EQ(SendMessageA(child, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font.get()))
+                << "control " << GetDlgCtrlID(child);
+    EXPECT_EQ(SendMessageA(helpBar.Item(IDC_HELP_BUTTON), WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(font.get()));
+    EXPECT_NE(SendMessageA(helpBar.Handle(), WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(font.get()));
+    EXPECT_NE(SendMessageA(main.Handle(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font.get()));
 }
 
 }  // namespace

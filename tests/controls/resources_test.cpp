@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/painting.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "tests/controls/test_support.h"
@@ -174,7 +175,9 @@ const void* ResourceData(int id, LPCSTR type) {
     return resource ? LockResource(LoadResource(module, resource)) : nullptr;
 }
 
-TEST(ProgramResources, IconGroupsHold16To48PixelImagesWithAlpha) {
+// An image of its own for each icon size the system asks for at 100, 125,
+// 150 and 200 % screen scale: small 16, 20, 24, 32, large 32, 40, 48, 64.
+TEST(ProgramResources, IconGroupsHoldAnImageForEachScaleWithAlpha) {
     for (const int group : {IDI_APPLICATION_ICON, IDI_DEFAULT_ENTRY, IDI_HELP_BUTTON}) {
         SCOPED_TRACE("icon group " + std::to_string(group));
         const auto* header =
@@ -191,8 +194,9 @@ TEST(ProgramResources, IconGroupsHold16To48PixelImagesWithAlpha) {
             EXPECT_EQ(image->biBitCount, 32);
         }
         std::sort(sizes.begin(), sizes.end());
-        EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
-        for (const int size : {16, 32, 48}) {
+        const std::vector<int> expected = {16, 20, 24, 32, 40, 48, 64};
+        EXPECT_EQ(sizes, expected);
+        for (const int size : expected) {
             auto icon =
                 static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(group),
                                               IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
@@ -202,14 +206,32 @@ TEST(ProgramResources, IconGroupsHold16To48PixelImagesWithAlpha) {
     }
 }
 
-TEST(ProgramResources, BitmapsArePlain24BitPictures) {
+// Each picture at 100 %, and at 150 % and 200 % under its id plus one and two
+// steps, each size rounded to the nearest pixel.
+TEST(ProgramResources, BitmapsArePlain24BitPicturesAtEachScale) {
     const struct {
         int id, width, height;
     } bitmaps[] = {
         {IDB_BANNER, 725, 50},
         {IDB_PICTURE_DETAILS, 240, 45},
         {IDB_PICTURE_FOOTER, 97, 35},
+        {IDB_BANNER_150, 1088, 75},
+        {IDB_PICTURE_DETAILS_150, 360, 68},
+        {IDB_PICTURE_FOOTER_150, 146, 53},
+        {IDB_BANNER_200, 1450, 100},
+        {IDB_PICTURE_DETAILS_200, 480, 90},
+        {IDB_PICTURE_FOOTER_200, 194, 70},
     };
+    // The larger versions' ids, as the program finds them.
+    const struct {
+        int base, at150, at200;
+    } ids[] = {{IDB_BANNER, IDB_BANNER_150, IDB_BANNER_200},
+               {IDB_PICTURE_DETAILS, IDB_PICTURE_DETAILS_150, IDB_PICTURE_DETAILS_200},
+               {IDB_PICTURE_FOOTER, IDB_PICTURE_FOOTER_150, IDB_PICTURE_FOOTER_200}};
+    for (const auto& i : ids) {
+        EXPECT_EQ(i.at150, i.base + kScaledBitmapIdStep);
+        EXPECT_EQ(i.at200, i.base + 2 * kScaledBitmapIdStep);
+    }
     for (const auto& b : bitmaps) {
         const auto* header = static_cast<const BITMAPINFOHEADER*>(ResourceData(b.id, RT_BITMAP));
         ASSERT_NE(header, nullptr) << b.id;
@@ -221,16 +243,21 @@ TEST(ProgramResources, BitmapsArePlain24BitPictures) {
     }
 }
 
-TEST(ProgramResources, ManifestAsksForCommonControls6AndHighestAvailable) {
+TEST(ProgramResources, ManifestAsksForCommonControls6HighestAvailableAndTheScreensScale) {
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), RT_MANIFEST);
     ASSERT_NE(resource, nullptr);
     const std::string manifest(
         static_cast<const char*>(LockResource(LoadResource(module, resource))),
         SizeofResource(module, resource));
-    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-                             "publicKeyToken=\"6595b64144ccf1df\"", "level=\"highestAvailable\"",
-                             "uiAccess=\"false\""})
+    for (const char* part :
+         {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+          "publicKeyToken=\"6595b64144ccf1df\"", "level=\"highestAvailable\"", "uiAccess=\"false\"",
+          // Per monitor where offered, the system's scale elsewhere.
+          "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
+          "WindowsSettings\">true/pm</dpiAware>",
+          "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+          "WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>"})
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
 }
 
@@ -240,7 +267,7 @@ TEST(MainDialogTemplate, ShownItPaintsItsPicturesAndIsSavedAsAScreenshot) {
     dialog.Show();
     // The footer picture as it is on the screen is the bitmap resource.
     const Pixels footer = BitmapResourcePixels(IDB_PICTURE_FOOTER);
-    const RECT place = dialog.DialogUnits(13, 275, 0, 0);
+    const RECT place = dialog.DialogUnits(13, 274, 0, 0);
     const Pixels shown = Pixels::OfWindow(
         dialog.Handle(),
         {place.left, place.top, place.left + footer.Width(), place.top + footer.Height()});

@@ -321,6 +321,7 @@ TEST_F(SkinnedButtonTest, PlacesIconAndCaptionInEveryLook) {
         int width, height;
         int iconLeft, iconTop;
         int captionLeft;  // where the caption's space begins
+        int gap = SkinnedButton::kDefaultImageGap;
     } cases[] = {
         // With a caption the icon sits 3 pixels from the left, vertically
         // centred, and the caption is centred in the space right of it.
@@ -332,12 +333,15 @@ TEST_F(SkinnedButtonTest, PlacesIconAndCaptionInEveryLook) {
         {"Help", 32, 90, 29, 3, -1, 35},
         // A caption wider than the button is centred over both edges.
         {"_HelpBtn", 0, 40, 20, 0, 0, 0},
+        // At 200 % screen scale: the gaps twice as wide.
+        {"Help", 32, 140, 40, 6, 4, 38, 6},
     };
     constexpr Look kLooks[] = {Look::kRest, Look::kHover, Look::kPressed, Look::kDisabled,
                                Look::kFocused};
     for (const auto& c : cases) {
         Resize(c.width, c.height);
         SetWindowTextA(window, c.caption);
+        button.SetImageGap(c.gap);
         UniqueIcon icon = HelpIcon(c.iconSize);
         ASSERT_EQ(
             button.SetIconHandles(c.iconSize ? HelpIcon(c.iconSize).release() : nullptr, nullptr),

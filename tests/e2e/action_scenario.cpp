@@ -4,28 +4,12 @@
 
 namespace {
 
-constexpr char kLanguageFileName[] = "Uninstaller.lng";
-constexpr char kLanguageSection[] = "String";
-constexpr size_t kTextSize = 4096;
 // Inside the corner, clear of the list's border and scroll bars.
 constexpr int kCornerInset = 24;
 
-std::string PackageFile(const std::string& name) { return std::string(PACKAGE_DIR) + "\\" + name; }
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 }  // namespace
 
-std::string EnglishText(const std::string& key) {
-    char text[kTextSize] = {};
-    GetPrivateProfileStringA(kLanguageSection, key.c_str(), "", text, sizeof text,
-                             PackageFile(kLanguageFileName).c_str());
-    return ReplaceAll(ReplaceAll(text, "\\r", "\r"), "\\n", "\n");
-}
+std::string EnglishText(const std::string& key) { return ShippedText("en", key); }
 
 std::vector<MenuText> EntryMenuTexts() {
     return {{EnglishText("_almUninstall"), true},
@@ -59,10 +43,7 @@ std::string ActionScenario::ProgramFolder() const {
     return executable.substr(0, executable.find_last_of('\\'));
 }
 
-void ActionScenario::CopyEnglishLanguageFile() const {
-    ASSERT_TRUE(CopyFileA(PackageFile(kLanguageFileName).c_str(),
-                          ProgramFile(kLanguageFileName).c_str(), FALSE));
-}
+void ActionScenario::CopyEnglishLanguageFile() const { CopyShippedLanguageFile("en"); }
 
 HWND ActionScenario::OpenEntryMenu(HWND mainWindow, int item, std::vector<ShownMenuItem>* shown) {
     const HWND list = GetDlgItem(mainWindow, IDC_PROGRAM_LIST);

@@ -1,6 +1,7 @@
 # Scenarios of the entry actions (uninstall, remove, registry editor), the
-# program list's context menu, the view and skin settings, the help menu and
-# programs of real Windows Installer packages.
+# program list's context menu, the view and skin settings, the help menu,
+# programs of real Windows Installer packages, and the window at each screen
+# scale.
 # Included at the end of this folder's CMakeLists.txt, where the program's
 # target and the folder variables exist.
 
@@ -12,7 +13,6 @@ target_link_libraries(fake_uninstaller PRIVATE shlwapi advapi32 user32)
 add_executable(fake_editor_window WIN32 fake_editor_window.cpp)
 target_link_libraries(fake_editor_window PRIVATE comctl32 user32)
 
-string(REPLACE "/" "\\\\" package_dir "Z:${CMAKE_SOURCE_DIR}/package")
 string(REPLACE "/" "\\\\" demo_registrations "Z:${CMAKE_SOURCE_DIR}/scripts/demo_registrations.reg")
 
 # Windows Installer packages built from one source with wixl (Debian's
@@ -53,6 +53,7 @@ add_executable(e2e_action_tests
   installer_e2e_test.cpp
   menu_e2e_test.cpp
   safety_e2e_test.cpp
+  scale_e2e_test.cpp
   settings_e2e_test.cpp
   scenario.cpp
   started_processes.cpp
@@ -65,7 +66,7 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
   "FAKE_EDITOR_WINDOW_EXE=\"Z:$<TARGET_FILE:fake_editor_window>\""
   "SKIN_ENGINE_DLL=\"Z:$<TARGET_FILE:SkinEngine>\""
-  "PACKAGE_DIR=\"${package_dir}\""
+  "LANGUAGE_FILES_DIR=\"${language_files_dir}\""
   "DEMO_REGISTRATIONS=\"${demo_registrations}\""
   "INSTALLER_FIXTURE_DIR=\"${installer_fixture_dir}\""
   "INSTALLER_PACKAGE_DIR=\"${installer_package_dir}\""
@@ -73,11 +74,11 @@ target_compile_definitions(e2e_action_tests PRIVATE
   "UNCHANGEABLE_PRODUCT_CODE=\"${unchangeable_code}\""
   "HELP_FILE=\"Z:${CMAKE_BINARY_DIR}/help/help.chm\""
 )
-target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework uninstall_registrations
-                      shlwapi psapi gtest_main ole32 oleaut32 uuid)
+target_link_libraries(e2e_action_tests PRIVATE e2e_driver framework settings text_fit
+                      uninstall_registrations shlwapi psapi gtest_main ole32 oleaut32 uuid)
 # The distribution compiles the manual.
 add_dependencies(e2e_action_tests Uninstaller fake_uninstaller fake_editor_window SkinEngine
-                 installer_packages distribution)
+                 installer_packages distribution language_files)
 # Each scenario empties the machine's Uninstall branch and holds the program's
 # single-instance lock; some register the skin engine or install packages:
 # nothing may run beside it.
@@ -99,11 +100,11 @@ target_compile_definitions(e2e_source_tests PRIVATE
   "SCREENSHOT_DIR=\"${screenshot_dir}\""
   "UNINSTALLER_EXE=\"Z:$<TARGET_FILE:Uninstaller>\""
   "FAKE_UNINSTALLER_EXE=\"Z:$<TARGET_FILE:fake_uninstaller>\""
-  "PACKAGE_DIR=\"${package_dir}\""
+  "LANGUAGE_FILES_DIR=\"${language_files_dir}\""
 )
 target_link_libraries(e2e_source_tests PRIVATE e2e_driver framework uninstall_registrations
                       gtest_main)
-add_dependencies(e2e_source_tests Uninstaller fake_uninstaller)
+add_dependencies(e2e_source_tests Uninstaller fake_uninstaller language_files)
 # Each scenario empties every Uninstall branch and holds the program's
 # single-instance lock: nothing may run beside it.
 wine_discover_tests(e2e_source_tests PROPERTIES RUN_SERIAL TRUE)

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr char kProgramName[] = "Uninstaller";
+constexpr char kLanguageSection[] = "String";
+constexpr size_t kTextSize = 4096;
 constexpr DWORD kPaintLimitMs = 5000;
 constexpr DWORD kPollMs = 50;
 
@@ -20,6 +22,16 @@ UINT LabelFormat(LONG style) {
     if (style & SS_RIGHT) format = DT_RIGHT;
     return format | ((style & SS_CENTERIMAGE) ? DT_VCENTER | DT_SINGLELINE : DT_WORDBREAK) |
            DT_NOPREFIX;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ShippedName(const std::string& language) {
+    return std::string(kProgramName) + "." + language + ".lng";
 }
 
 size_t DifferingPixels(const PixelBlock& a, const PixelBlock& b) {
@@ -64,6 +76,17 @@ void WaitForPaint(HANDLE process) {
 
 }  // namespace
 
+std::string ShippedLanguageFile(const std::string& language) {
+    return WindowsPath(LANGUAGE_FILES_DIR) + "\\" + ShippedName(language);
+}
+
+std::string ShippedText(const std::string& language, const std::string& key) {
+    char text[kTextSize] = {};
+    GetPrivateProfileStringA(kLanguageSection, key.c_str(), "", text, sizeof text,
+                             ShippedLanguageFile(language).c_str());
+    return ReplaceAll(ReplaceAll(text, "\\r", "\r"), "\\n", "\n");
+}
+
 ResourceCopy::ResourceCopy(const std::string& file) {
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
@@ -102,6 +125,13 @@ std::string ProgramScenario::Executable() const {
 
 void ProgramScenario::WriteLanguageFile(const std::string& stringSection) const {
     folder_->Write(std::string(kProgramName) + ".lng", "[String]\r\n" + stringSection);
+}
+
+void ProgramScenario::CopyShippedLanguageFile(const std::string& language,
+                                              const std::string& name) const {
+    const std::string target = folder_->File(name.empty() ? ShippedName(language) : name);
+    ASSERT_TRUE(CopyFileA(ShippedLanguageFile(language).c_str(), target.c_str(), FALSE))
+        << ShippedLanguageFile(language);
 }
 
 HWND ProgramScenario::StartProgram() {
@@ -161,8 +191,12 @@ void ProgramScenario::SaveScenarioScreenshot() {
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : name)
         if (c == '/') c = '_';
+    SaveNamedScreenshot(name + ".png");
+}
+
+void ProgramScenario::SaveNamedScreenshot(const std::string& name) const {
     const std::string folder = WindowsPath(SCREENSHOT_DIR);
     CreateDirectoryA(folder.c_str(), nullptr);
     if (program.IsRunning()) WaitForPaint(program.Handle());
-    EXPECT_TRUE(SaveScreenshot(folder + "\\" + name + ".png")) << name;
+    EXPECT_TRUE(SaveScreenshot(folder + "\\" + name)) << name;
 }

@@ -39,6 +39,11 @@ private:
 // to known resources).
 std::string TitleFromVersionResource(const std::string& executable);
 
+// A language file as the distribution ships it ("en", "de", ...), and one of
+// its texts with its line breaks.
+std::string ShippedLanguageFile(const std::string& language);
+std::string ShippedText(const std::string& language, const std::string& key);
+
 class ProgramScenario : public testing::Test {
 protected:
     void SetUp() override;
@@ -47,6 +52,9 @@ protected:
     // Writes the language file beside the program's copy: its [String] section
     // holds the given lines.
     void WriteLanguageFile(const std::string& stringSection) const;
+    // Lays a shipped language file beside the program's copy under its
+    // shipped name, or under `name` ("Uninstaller.lng" forces its language).
+    void CopyShippedLanguageFile(const std::string& language, const std::string& name = {}) const;
     std::string Executable() const;
     // The main window's title for the program's copy.
     std::string ExpectedTitle() const { return TitleFromVersionResource(Executable()); }
@@ -70,6 +78,8 @@ protected:
 
     // Saves build/win32/screenshots/<suite>.<test>.png; once per scenario.
     void SaveScenarioScreenshot();
+    // Saves the whole screen as build/win32/screenshots/<name>.
+    void SaveNamedScreenshot(const std::string& name) const;
 
     ProgramProcess program;
 

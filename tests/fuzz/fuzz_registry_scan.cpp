@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "inventory/registration_reader.h"
+#include "inventory/registration_values.h"
 #include "registry/memory_key_store.h"
-#include "text/code_page.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "inventory/file_icons.h"
@@ -69,14 +70,52 @@ TEST(FileIcons, AnIconFileShowsItsOwnImage) {
     DestroyIcon(own);
 }
 
+int IconWidth(HICON icon) {
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP mask = {};
+    GetObjectA(info.hbmMask, sizeof mask, &mask);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    return mask.bmWidth;
+}
+
+// At another screen scale the list asks for other sizes: each comes from the
+// file's own image of that size, not a 32 x 32 one stretched.
+TEST(FileIcons, SizesAskedForComeFromTheFilesOwnImagesOfThatSize) {
+    const std::string file = FixturePath("..\\..\\resources\\help.ico");
+    for (const IconSizes sizes : {IconSizes{48, 24}, IconSizes{64, 32}, IconSizes{40, 20}}) {
+        const FileIcons icons = LoadFileIcons({file, 0}, sizes);
+        ASSERT_TRUE(icons) << sizes.large;
+        EXPECT_EQ(IconWidth(icons.large.get()), sizes.large);
+        EXPECT_EQ(IconWidth(icons.small.get()), sizes.small);
+        for (const auto& [icon, size] : {std::pair<HICON, int>{icons.large.get(), sizes.large},
+                                         {icons.small.get(), sizes.small}}) {
+            HICON own = static_cast<HICON>(
+                LoadImageA(nullptr, file.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(Pixels(icon, size), Pixels(own, size)) << size;
+            DestroyIcon(own);
+        }
+    }
+    // A program's icon comes at the sizes too.
+    const FileIcons notepad = LoadFileIcons({WindowsFile("notepad.exe"), 0}, {48, 24});
+    ASSERT_TRUE(notepad);
+    EXPECT_EQ(IconWidth(notepad.large.get()), 48);
+    EXPECT_EQ(IconWidth(notepad.small.get()), 24);
+}
+
 TEST(FileIcons, FilesWithoutIconsShowTheirTypeAndMissingOnesNone) {
     TempFolder folder;
     folder.Write("readme.txt", "text");
     EXPECT_TRUE(LoadFileIcons({folder.File("readme.txt"), 0}));
+    EXPECT_TRUE(LoadFileIcons({folder.File("readme.txt"), 0}, {48, 24}));
     for (const std::string& path :
          {folder.File("missing.exe"), folder.Path(), std::string(),
-          std::string("%SystemRoot%\\notepad.exe"), WindowsFile("notepad.exe") + "\" /x"})
+          std::string("%SystemRoot%\\notepad.exe"), WindowsFile("notepad.exe") + "\" /x"}) {
         EXPECT_FALSE(LoadFileIcons({path, 0})) << path;
+        EXPECT_FALSE(LoadFileIcons({path, 0}, {48, 24})) << path;
+    }
 }
 
 // A product that the installer service does not know shows the location's

@@ -69,4 +69,34 @@ TEST(FormatText, SeveralArgumentsInOrderOfTheirConversions) {
     EXPECT_EQ(FormatText("%d: %s", mixed), "%d: A");
 }
 
+// What a text asks for is what FormatText gives it: a translation asking for
+// the same as the original is shown with the program's arguments in full.
+TEST(FormatArgumentKinds, AsFormatTextReadsTheText) {
+    constexpr ArgumentKind N = ArgumentKind::kNumber;
+    constexpr ArgumentKind T = ArgumentKind::kText;
+    const struct {
+        const char* format;
+        std::vector<ArgumentKind> kinds;
+    } cases[] = {
+        {"no conversions", {}},
+        {"%d programs installed", {N}},
+        {"Showing %d of %d programs", {N, N}},
+        {"Remove \"%s\"?", {T}},
+        {"%-5s|%05u|%x|%X|%o|%i|%.3d", {T, N, N, N, N, N, N}},
+        // Kept as written by FormatText, so asking for nothing.
+        {"100%% sure, %n, %ld, %*d, %1234d, %q, %", {}},
+        // A blank is a flag: "% d" is a conversion.
+        {"50 % der Programme", {N}},
+        {"%%d", {}},
+        {"%%%d", {N}},
+        {"%-%s", {T}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatArgumentKinds(c.format), c.kinds) << c.format;
+
+    // Each conversion counted takes its argument when they agree.
+    const std::vector<FormatArgument> arguments = {std::string("A"), 7L};
+    EXPECT_EQ(FormatArgumentKinds("%s: %d"), (std::vector<ArgumentKind>{T, N}));
+    EXPECT_EQ(FormatText("%s: %d", arguments), "A: 7");
+}
+
 }  // namespace

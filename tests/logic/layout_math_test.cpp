@@ -50,3 +50,36 @@ TEST(ResizeControlRect, EachFlagMovesOnlyItsEdgesFromTheRecordedRect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScaleLength, RoundsToTheNearestPixelAwayFromZero) {
+    const struct {
+        int value, from, to, expected;
+    } cases[] = {
+        {100, 96, 144, 150},
+        {100, 96, 192, 200},
+        {7, 96, 144, 11},  // 10.5
+        {5, 96, 120, 6},   // 6.25
+        {-7, 96, 144, -11},
+        {150, 144, 96, 100},
+        {0, 96, 144, 0},
+        {13, 96, 96, 13},
+        // No scale to come from: left as it is.
+        {13, 0, 144, 13},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaleLength(c.value, c.from, c.to), c.expected)
+            << c.value << " from " << c.from << " to " << c.to;
+    EXPECT_EQ(ScaleLayoutRect({7, 10, 377, 145}, 96, 144), (LayoutRect{11, 15, 566, 218}));
+}
+
+TEST(BitmapScaleForDpi, SmallestPictureAtLeastAsLargeElseTheLargest) {
+    const struct {
+        int dpi, scale;
+    } cases[] = {{72, 100},  {96, 100},  {97, 150},  {120, 150}, {144, 150},
+                 {145, 200}, {168, 200}, {192, 200}, {240, 200}, {480, 200}};
+    for (const auto& c : cases) EXPECT_EQ(BitmapScaleForDpi(c.dpi), c.scale) << c.dpi;
+}
+
+}  // namespace
