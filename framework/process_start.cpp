@@ -1,5 +1,6 @@
 #include "framework/process_start.h"
 
+#include "framework/system_folders.h"
 #include "text/ansi_case.h"
 #include "text/ansi_text.h"
 
@@ -7,30 +8,23 @@ namespace {
 
 constexpr char kSysnative[] = "\\Sysnative";
 
-std::string QueryFolder(UINT(WINAPI* query)(LPSTR, UINT)) {
-    char buffer[MAX_PATH] = {};
-    const UINT length = query(buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
-    return TrimTrailingChars(std::string(buffer, length), "\\");
-}
-
 // The folder a program of a 32-bit process's view runs in, as the program sees
 // it: the "Sysnative" alias, through which this process reaches the 64-bit
 // system folder under WOW64, means the system folder to a 64-bit program.
 std::string AsTheProgramSeesIt(const std::string& folder) {
-    const std::string windows = QueryFolder(GetSystemWindowsDirectoryA);
+    const std::string windows = SharedWindowsFolder();
     const std::string alias = windows + kSysnative;
     if (windows.empty() || folder.size() < alias.size() ||
         ToUpperAnsi(folder.substr(0, alias.size())) != ToUpperAnsi(alias) ||
         (folder.size() > alias.size() && folder[alias.size()] != '\\'))
         return folder;
-    return QueryFolder(GetSystemDirectoryA) + folder.substr(alias.size());
+    return SystemFolder() + folder.substr(alias.size());
 }
 
 // The program's own folder; a drive's root keeps its backslash ("C:\").
 std::string StartFolder(const std::string& program) {
     const std::string::size_type cut = FindLastCharOf(program, "\\/");
-    if (cut == std::string::npos || cut == 0) return QueryFolder(GetSystemDirectoryA);
+    if (cut == std::string::npos || cut == 0) return SystemFolder();
     std::string folder = program.substr(0, cut);
     if (folder.size() == 2 && folder[1] == ':') folder += '\\';
     return AsTheProgramSeesIt(folder);

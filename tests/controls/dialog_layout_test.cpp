@@ -279,10 +279,12 @@ TEST(DialogLayout, AtAnotherScaleEverythingKeepsItsProportionsAndAnchors) {
         const LONG type = GetWindowLongA(window, GWL_STYLE) & SS_TYPEMASK;
         return lstrcmpiA(name, "Static") == 0 && (type == SS_ICON || type == SS_BITMAP);
     };
-    for (HWND child : main.Children())
-        if (!isPicture(child))
+    for (HWND child : main.Children()) {
+        if (!isPicture(child)) {
             EXPECT_EQ(SendMessageA(child, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font.get()))
                 << "control " << GetDlgCtrlID(child);
+        }
+    }
     EXPECT_EQ(SendMessageA(helpBar.Item(IDC_HELP_BUTTON), WM_GETFONT, 0, 0),
               reinterpret_cast<LRESULT>(font.get()));
     EXPECT_NE(SendMessageA(helpBar.Handle(), WM_GETFONT, 0, 0),

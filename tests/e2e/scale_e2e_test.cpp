@@ -264,7 +264,7 @@ protected:
         const HGDIOBJ previous = SelectObject(dc, font);
         std::vector<std::string> cut;
         for (int item = 0; item < items.ItemCount(); ++item) {
-            RECT label = {LVIR_LABEL};
+            RECT label = {LVIR_LABEL, 0, 0, 0};
             RemoteBuffer buffer(program.Handle(), sizeof label);
             if (!buffer.Write(&label, sizeof label) ||
                 !SendMessageA(list, LVM_GETITEMRECT, item,
