@@ -234,17 +234,14 @@ void MainDialog::ShowEntryDetails() {
     }
     // A copy: filling the list must not depend on the entry staying in place.
     const UninstallEntry entry = *selected;
-    UniqueIcon icon = programs_.LargeIconOf(entry);
+    UniqueIcon icon = programs_.SelectedLargeIcon();
     details_.Show(entry, icon.release());
 }
 
 // The icon as the list shows it comes after the details: it is loaded off
 // this thread.
 void MainDialog::ShowSelectedIcon() {
-    if (const UninstallEntry* selected = programs_.SelectedEntry()) {
-        UniqueIcon icon = programs_.LargeIconOf(*selected);
-        if (icon) details_.ShowIcon(icon.release());
-    }
+    if (UniqueIcon icon = programs_.SelectedLargeIcon()) details_.ShowIcon(icon.release());
 }
 
 void MainDialog::UpdateUninstallButton() {

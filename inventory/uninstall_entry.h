@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "inventory/icon_location.h"
 #include "inventory/registration_values.h"
 #include "inventory/uninstall_source.h"
 #include "registry/key_store.h"
@@ -36,8 +35,6 @@ struct UninstallEntry {
     // by which it is opened and deleted.
     UninstallSource source;
     KeyName keyName;
-    // The icon that stands for the program, found when the entry is listed.
-    IconLocation icon;
 };
 
 // Reads the string values and the numbers of the subkey `name` of the open

@@ -1,5 +1,6 @@
 #include "views/icon_loader.h"
 
+#include <iterator>
 #include <memory>
 
 #include "framework/com_apartment.h"
@@ -28,12 +29,32 @@ IconLoader::~IconLoader() {
 }
 
 void IconLoader::Request(const std::vector<IconLocation>& locations) {
-    if (locations.empty()) return;
+    std::vector<Job> jobs;
+    jobs.reserve(locations.size());
+    for (const IconLocation& location : locations) jobs.push_back({location, std::nullopt});
+    Enqueue(std::move(jobs));
+}
+
+void IconLoader::Request(std::vector<ProgramIconRequest>&& programs) {
+    std::vector<Job> jobs;
+    jobs.reserve(programs.size());
+    for (ProgramIconRequest& program : programs) jobs.push_back({{}, std::move(program)});
+    Enqueue(std::move(jobs));
+}
+
+void IconLoader::ForgetFiles() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    forgetFiles_ = true;
+}
+
+void IconLoader::Enqueue(std::vector<Job>&& jobs) {
+    if (jobs.empty()) return;
     bool start = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
-        queue_.insert(queue_.begin(), locations.begin(), locations.end());
+        queue_.insert(queue_.begin(), std::make_move_iterator(jobs.begin()),
+                      std::make_move_iterator(jobs.end()));
         while (queue_.size() > kMostWaiting) {
             givenUp_.push_back(std::move(queue_.back()));
             queue_.pop_back();
@@ -57,23 +78,44 @@ void IconLoader::SetIconSizes(IconSizes sizes) {
     sizes_ = sizes;
 }
 
+LoadedIcons IconLoader::GivenUp(Job&& job, IconSizes sizes) {
+    LoadedIcons result{std::move(job.location), {}, false, sizes};
+    if (job.program) result.programTag = job.program->tag;
+    return result;
+}
+
+LoadedIcons IconLoader::Load(Job&& job, IconSizes sizes) {
+    LoadedIcons result{std::move(job.location), {}, true, sizes};
+    if (job.program) {
+        if (!finder_) finder_ = std::make_unique<EntryIconFinder>();
+        result.location = finder_->Find(job.program->entry);
+        result.programTag = job.program->tag;
+        result.found = true;
+    }
+    if (!result.location.path.empty()) result.icons = LoadFileIcons(result.location, sizes);
+    return result;
+}
+
 void IconLoader::Run() {
     // The shell's icon look-ups may need COM.
     const ComApartment com;
     std::vector<LoadedIcons> batch;
     DWORD batchStart = GetTickCount();
     for (;;) {
-        IconLocation location;
+        Job job;
         IconSizes sizes;
         bool empty = false;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            for (IconLocation& givenUp : givenUp_)
-                batch.push_back({std::move(givenUp), {}, false, sizes_});
+            for (Job& givenUp : givenUp_) batch.push_back(GivenUp(std::move(givenUp), sizes_));
             givenUp_.clear();
+            if (forgetFiles_) {
+                finder_.reset();
+                forgetFiles_ = false;
+            }
             empty = queue_.empty() || stopping_;
             if (!empty) {
-                location = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
                 sizes = sizes_;
             }
@@ -90,8 +132,7 @@ void IconLoader::Run() {
             batchStart = GetTickCount();
             continue;
         }
-        FileIcons icons = LoadFileIcons(location, sizes);
-        batch.push_back({std::move(location), std::move(icons), true, sizes});
+        batch.push_back(Load(std::move(job), sizes));
         if (batch.size() >= kBatchIcons || GetTickCount() - batchStart >= kBatchMilliseconds) {
             Deliver(batch);
             batchStart = GetTickCount();

@@ -5,17 +5,11 @@
 #include <new>
 #include <vector>
 
-#include "framework/com_apartment.h"
 #include "framework/input_block.h"
 #include "framework/wow64.h"
-#include "inventory/cached_program_search.h"
-#include "inventory/entry_icon.h"
-#include "inventory/local_files_only.h"
-#include "inventory/program_search.h"
 #include "inventory/registration_reader.h"
 #include "registry/system_key_store.h"
 #include "settings/language_table.h"
-#include "settings/path_macros.h"
 #include "views/notices.h"
 #include "views/scan_progress_dialog.h"
 
@@ -105,16 +99,7 @@ void PrepareScanDialog(ScanProgressDialog& dialog) {
 }
 
 void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
-    const ComApartment com;
     const bool wow64 = RunningUnderWow64();
-    const PathExpander expander(SystemMacroPlatform());
-    const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
-    // No file of the network is looked at: a server that does not answer
-    // would hold the scan up for as long as it takes to give up.
-    const LocalFilesOnly local(SystemProgramSearch());
-    const LocalFilesOnly nativeLocal(NativeProgramSearch());
-    const CachedProgramSearch search(local);
-    const CachedProgramSearch nativeSearch(nativeLocal);
     EntryBatcher batcher(list, dialog);
 
     try {
@@ -127,13 +112,6 @@ void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
                                });
                            },
                            [&](UninstallEntry&& entry, std::size_t done) {
-                               if (IsListable(entry)) {
-                                   // A 64-bit program's files are where a 64-bit program
-                                   // sees them.
-                                   const bool native = entry.source.view == RegistryView::k64;
-                                   entry.icon = ResolveEntryIcon(entry, expand,
-                                                                 native ? nativeSearch : search);
-                               }
                                batcher.Add(std::move(entry), done);
                            }},
                           kRegistryReaders);

@@ -273,8 +273,14 @@ std::string ProgramList::TextOf(int item, int column) const {
 }
 
 int ProgramList::ImageOf(int item) {
-    const UninstallEntry* entry = EntryAt(item);
-    return entry ? SlotFor(entry->icon) : kDefaultSlot;
+    if (item < 0 || item >= ShownCount()) return kDefaultSlot;
+    return SlotOf(shown_[item]);
+}
+
+int ProgramList::SlotOf(EntryId id) {
+    if (id < iconOf_.size() && iconOf_[id]) return SlotFor(*iconOf_[id]);
+    AskWhereIconIs(id);
+    return kDefaultSlot;
 }
 
 int ProgramList::SlotFor(const IconLocation& location) {
@@ -293,11 +299,37 @@ void ProgramList::Ask(const IconLocation& location) {
     if (!requestPosted_) requestPosted_ = PostUiTask(mainWindow_, [this] { RequestAsked(); });
 }
 
+// A tag for the loader: the program's id and the scan it belongs to, so that
+// an answer about a program of an earlier scan (whose id may now be
+// another's) is known as such.
+void ProgramList::AskWhereIconIs(EntryId id) {
+    const UninstallEntry* entry = inventory_.Find(id);
+    if (!entry || !askedPrograms_.insert(id).second) return;
+    programsToRequest_.push_back({(std::uint64_t{scan_} << 32) | id, *entry});
+    if (!requestPosted_) requestPosted_ = PostUiTask(mainWindow_, [this] { RequestAsked(); });
+}
+
 void ProgramList::RequestAsked() {
     requestPosted_ = false;
     EnsureSlotsForThePage();
-    if (loader_) loader_->Request(toRequest_);
+    if (loader_) {
+        loader_->Request(toRequest_);
+        loader_->Request(std::move(programsToRequest_));
+    }
     toRequest_.clear();
+    programsToRequest_.clear();
+}
+
+bool ProgramList::TakeFoundIcon(const LoadedIcons& loaded) {
+    const auto scan = static_cast<std::uint32_t>(*loaded.programTag >> 32);
+    const auto id = static_cast<EntryId>(*loaded.programTag);
+    if (scan != scan_) return false;
+    askedPrograms_.erase(id);
+    // Given up unlooked at: asked for again when drawn.
+    if (!loaded.found || !inventory_.Find(id)) return false;
+    if (iconOf_.size() <= id) iconOf_.resize(std::size_t{id} + 1);
+    iconOf_[id] = loaded.location;
+    return true;
 }
 
 void ProgramList::EnsureSlotsForThePage() {
@@ -318,6 +350,12 @@ void ProgramList::EnsureSlotsForThePage() {
 void ProgramList::AddIcons(std::vector<LoadedIcons>&& batch) {
     bool added = false;
     for (LoadedIcons& loaded : batch) {
+        if (loaded.programTag) {
+            if (!TakeFoundIcon(loaded)) continue;
+            // The item draws again, with its icon or the default one.
+            added = true;
+            if (loaded.location.path.empty()) continue;
+        }
         const IconKey key = KeyOf(loaded.location);
         asked_.erase(key);
         // Loaded for the scale before: asked for again when drawn.
@@ -341,14 +379,17 @@ void ProgramList::AddIcons(std::vector<LoadedIcons>&& batch) {
     if (iconsCame_) iconsCame_();
 }
 
-UniqueIcon ProgramList::LargeIconOf(const UninstallEntry& entry) {
-    const int slot = SlotFor(entry.icon);
+UniqueIcon ProgramList::SelectedLargeIcon() {
+    const std::optional<EntryId> id = SelectedId();
+    if (!id) return {};
+    const int slot = SlotOf(*id);
     if (slot == kDefaultSlot) return {};
     return UniqueIcon(ImageList_GetIcon(largeImages_, slot, ILD_NORMAL));
 }
 
 bool ProgramList::LoadingIcons() const {
-    return !asked_.empty() || requestPosted_ || (loader_ && loader_->Busy());
+    return !asked_.empty() || !askedPrograms_.empty() || requestPosted_ ||
+           (loader_ && loader_->Busy());
 }
 
 void ProgramList::BeginScan() {
@@ -362,6 +403,13 @@ void ProgramList::BeginScan() {
     searchable_.clear();
     SetVirtualItemCount(list_, 0);
     inventory_.Clear();
+    // Ids start again; what the loader still tells of the last scan's
+    // programs is not taken, and files are looked at anew.
+    iconOf_.clear();
+    askedPrograms_.clear();
+    programsToRequest_.clear();
+    ++scan_;
+    if (loader_) loader_->ForgetFiles();
 }
 
 void ProgramList::AddScanned(std::vector<UninstallEntry>&& entries) {

@@ -90,10 +90,10 @@ public:
     // now in its place (or the last) and tells the change listener.
     void Remove(EntryId id);
 
-    // The entry's large icon for showing elsewhere, the caller's to destroy;
-    // null while it is being loaded (the icon listener hears when icons came)
-    // or when the entry's source has none.
-    UniqueIcon LargeIconOf(const UninstallEntry& entry);
+    // The selected program's large icon for showing elsewhere, the caller's
+    // to destroy; null while it is being found or loaded (the icon listener
+    // hears when icons came), when its source has none, or with no selection.
+    UniqueIcon SelectedLargeIcon();
 
     // True while icons are asked for, being loaded or handed over.
     bool LoadingIcons() const;
@@ -108,10 +108,17 @@ private:
     const UninstallEntry* EntryAt(int item) const;
     std::string TextOf(int item, int column) const;
     int ImageOf(int item);
+    // The slot that shows the program's icon; until its icon is found and
+    // loaded, the default slot, and the program is asked for.
+    int SlotOf(EntryId id);
     // The slot that shows the location's icon; when it has not been loaded,
     // the default slot, and the location is asked for.
     int SlotFor(const IconLocation& location);
     void Ask(const IconLocation& location);
+    void AskWhereIconIs(EntryId id);
+    // Takes the place found for a program's icon; false when it is not one to
+    // keep (of a scan before, or given up before it was looked for).
+    bool TakeFoundIcon(const LoadedIcons& loaded);
     void RequestAsked();
     void AddIcons(std::vector<LoadedIcons>&& batch);
     void EnsureSlotsForThePage();
@@ -152,6 +159,14 @@ private:
     // last request, in the order they were met.
     std::set<IconKey> asked_;
     std::vector<IconLocation> toRequest_;
+    // Where each program's icon lives (by id), once the loader found it: it
+    // may take looking for files, so only the programs shown are looked at.
+    std::vector<std::optional<IconLocation>> iconOf_;
+    // Programs asked for and not yet handed back; those since the last
+    // request. Their tags carry the scan they were asked in.
+    std::set<EntryId> askedPrograms_;
+    std::vector<ProgramIconRequest> programsToRequest_;
+    std::uint32_t scan_ = 0;
     bool requestPosted_ = false;
     std::unique_ptr<IconLoader> loader_;
     std::function<void()> changed_;
