@@ -34,6 +34,7 @@ bool WindowWatch::Classify(HWND window, Role& role) {
     }
     if (HWND list = GetDlgItem(window, IDC_PROGRAM_LIST)) {
         programLists_[window] = list;
+        detailsLists_[window] = GetDlgItem(window, IDC_DETAILS_LIST);
         role = Role::kMain;
         return true;
     }
@@ -74,6 +75,14 @@ WindowSnapshot WindowWatch::Look(bool countHidden) {
         if (SendMessageTimeoutA(programLists_[seen.mainWindow], LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
                                 kCountTimeoutMs, &count))
             seen.listedItems = static_cast<int>(count);
+        DWORD_PTR selected = static_cast<DWORD_PTR>(-1), rows = 0;
+        HWND list = programLists_[seen.mainWindow];
+        if (SendMessageTimeoutA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED,
+                                SMTO_NORMAL, kCountTimeoutMs, &selected))
+            seen.selectedItem = static_cast<int>(selected);
+        if (SendMessageTimeoutA(detailsLists_[seen.mainWindow], LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
+                                kCountTimeoutMs, &rows))
+            seen.detailsRows = static_cast<int>(rows);
     }
     return seen;
 }
