@@ -34,7 +34,6 @@ bool WindowWatch::Classify(HWND window, Role& role) {
     }
     if (HWND list = GetDlgItem(window, IDC_PROGRAM_LIST)) {
         programLists_[window] = list;
-        detailsLists_[window] = GetDlgItem(window, IDC_DETAILS_LIST);
         role = Role::kMain;
         return true;
     }
@@ -80,8 +79,12 @@ WindowSnapshot WindowWatch::Look(bool countHidden) {
         if (SendMessageTimeoutA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED,
                                 SMTO_NORMAL, kCountTimeoutMs, &selected))
             seen.selectedItem = static_cast<int>(selected);
-        if (SendMessageTimeoutA(detailsLists_[seen.mainWindow], LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
-                                kCountTimeoutMs, &rows))
+        // Asked for until found: a dialog still being made has only some of
+        // its controls.
+        HWND& details = detailsLists_[seen.mainWindow];
+        if (!details) details = GetDlgItem(seen.mainWindow, IDC_DETAILS_LIST);
+        if (SendMessageTimeoutA(details, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kCountTimeoutMs,
+                                &rows))
             seen.detailsRows = static_cast<int>(rows);
     }
     return seen;
