@@ -58,6 +58,9 @@ void IconLoader::SetIconSizes(IconSizes sizes) {
 }
 
 void IconLoader::Run() {
+    // Icons fill in behind what the user is doing: the window's own thread
+    // comes first on a busy processor.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     // The shell's icon look-ups may need COM.
     const ComApartment com;
     std::vector<LoadedIcons> batch;

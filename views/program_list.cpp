@@ -295,6 +295,8 @@ void ProgramList::Ask(const IconLocation& location) {
 
 void ProgramList::RequestAsked() {
     requestPosted_ = false;
+    // Kept until the window shows (StartIconLoading): nothing is drawn before.
+    if (!IsWindowVisible(mainWindow_)) return;
     EnsureSlotsForThePage();
     if (loader_) loader_->Request(toRequest_);
     toRequest_.clear();
@@ -345,6 +347,10 @@ UniqueIcon ProgramList::LargeIconOf(const UninstallEntry& entry) {
     const int slot = SlotFor(entry.icon);
     if (slot == kDefaultSlot) return {};
     return UniqueIcon(ImageList_GetIcon(largeImages_, slot, ILD_NORMAL));
+}
+
+void ProgramList::StartIconLoading() {
+    if (!toRequest_.empty() && !requestPosted_) RequestAsked();
 }
 
 bool ProgramList::LoadingIcons() const {
