@@ -11,6 +11,7 @@
 #include "controls/painting.h"
 #include "framework/center_window.h"
 #include "framework/dpi.h"
+#include "framework/ui_task.h"
 #include "framework/unique_handle.h"
 #include "framework/version_info.h"
 #include "framework/window_text.h"
@@ -59,6 +60,7 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
+    {WM_SHOWWINDOW, &MainDialog::OnShowWindow},
     {kDpiChangedMessage, &MainDialog::OnDpiChanged},
     {},
 };
@@ -88,6 +90,8 @@ int MainDialog::Run(int showCommand) {
     MessageLoop loop;
     MainDialog dialog;
     dialog.showCommand_ = showCommand;
+    // The registry is read while the window is made: neither waits for the other.
+    dialog.firstReading_ = StartInventoryReading();
     if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr, &loop)) return 0;
     // After the dialog's own keyboard handling, so that it comes first.
     loop.AddFilter(&dialog.shortcuts_);
@@ -125,8 +129,11 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     ShowEntryDetails();
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
-    ScanInventory(programs_);
-    if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
+    ScanInventory(programs_, std::move(firstReading_));
+    // Once the window shows, and before it is first drawn: the selection and
+    // its details are part of the first look, but the window need not wait
+    // for them to show.
+    PostUiTask(window, [this] { SelectFirstProgram(); });
     programs_.SetViewMode(ModeOf(settings.view));
     if (settings.window) {
         RECT initial = {};
@@ -139,6 +146,17 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     SetFocus(ProgramListWindow());
     result = FALSE;
     return true;
+}
+
+void MainDialog::SelectFirstProgram() {
+    if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
+}
+
+bool MainDialog::OnShowWindow(WPARAM wParam, LPARAM, LRESULT&) {
+    // The window is visible once this message is through: then the icons
+    // asked for meanwhile are loaded.
+    if (wParam) PostUiTask(Handle(), [this] { programs_.StartIconLoading(); });
+    return false;
 }
 
 void MainDialog::SetWindowIcons() {

@@ -22,6 +22,7 @@
 #include "framework/message_map.h"
 #include "framework/unique_handle.h"
 #include "settings/view_settings.h"
+#include "views/inventory_scan.h"
 #include "views/program_list.h"
 
 class MainDialog : public MessageRouter<MainDialog, Dialog> {
@@ -64,6 +65,9 @@ private:
     bool OnDestroy(WPARAM, LPARAM, LRESULT& result);
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
+    bool OnShowWindow(WPARAM wParam, LPARAM, LRESULT& result);
+    // The first look: the first program selected, its details shown.
+    void SelectFirstProgram();
     // A task of the window's queue, from the uninstallers' jobs.
     void OnHandedOverJobEnded();
     // Moved to a monitor of another scale: everything is drawn at its scale.
@@ -104,6 +108,8 @@ private:
     DetailsPanel details_;
     ProgramList programs_;
     std::unique_ptr<UninstallJobs> jobs_;
+    // The registry read while the window is being made, for its first scan.
+    InventoryReadingPtr firstReading_;
     Shortcuts shortcuts_{*this};
     int showCommand_ = SW_SHOWNORMAL;
     // The scale the window is drawn at, in dots per inch.
