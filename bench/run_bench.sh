@@ -13,6 +13,8 @@
 #                                  reads the machine's 64-bit registry view
 #   BENCH_PROGRAM=build/win32/Uninstaller.exe
 #                                  the executable measured (an older build, say)
+#   BENCH_IN_PROCESS=1             0: only the start-up columns (ready, peer, ref),
+#                                  without the in-process scans
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -21,6 +23,8 @@ rounds=${BENCH_ROUNDS:-5}
 limit=${BENCH_LIMIT:-600}
 arch=${BENCH_ARCH:-win32}
 program=${BENCH_PROGRAM:-build/win32/Uninstaller.exe}
+in_process=()
+[ "${BENCH_IN_PROCESS:-1}" = 0 ] && in_process=(--no-in-process)
 cmake --build build/win32 -j2 --target scan_bench bench_icon_app bench_reference_app Uninstaller \
     language_files >/dev/null
 
@@ -57,5 +61,5 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min); $(nproc) cor
 echo "program: $program ($(sha1sum "$program" | cut -c1-12))"
 # shellcheck disable=SC2086  # the sizes are separate arguments
 wine build/win32/bench/scan_bench.exe --program 'C:\Bench\Program\Uninstaller.exe' \
-    --templates 'C:\Bench\Templates' --reference 'C:\Bench\Reference\Reference.exe' --rounds "$rounds" --limit "$limit" $sizes
+    --templates 'C:\Bench\Templates' --reference 'C:\Bench\Reference\Reference.exe' --rounds "$rounds" --limit "$limit" "${in_process[@]}" $sizes
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min); the run took $(($(date +%s) - started)) s"

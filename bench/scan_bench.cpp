@@ -2,7 +2,8 @@
 // registrations, for several numbers of registrations, and prints one table.
 //
 //   scan_bench.exe --program C:\path\Uninstaller.exe --templates C:\folder
-//                  [--reference C:\path\Reference.exe] [--rounds 5] [--limit 600] N...
+//                  [--reference C:\path\Reference.exe] [--rounds 5] [--limit 600]
+//                  [--no-in-process] N...
 //
 // For each N it fills the Uninstall branch (a throwaway prefix's: the branch
 // is replaced) and then, for a number of rounds, alternately times the real
@@ -45,6 +46,7 @@ struct Options {
     std::string templates;
     std::string reference;
     int rounds = kDefaultRounds;
+    bool inProcess = true;
     double limit = kDefaultLimitSeconds;
     std::vector<int> sizes;
 };
@@ -59,6 +61,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.templates = argv[++i];
         } else if (argument == "--reference" && hasValue) {
             options.reference = argv[++i];
+        } else if (argument == "--no-in-process") {
+            options.inProcess = false;
         } else if (argument == "--rounds" && hasValue) {
             options.rounds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--limit" && hasValue) {
@@ -306,7 +310,7 @@ void MeasureSize(const Options& options, int size) {
     ChildOutput child;
     ScanFigures first, refresh;
     std::vector<double> firsts, refreshes, icons, sorts, searches;
-    for (int round = 0; round < options.rounds; ++round) {
+    for (int round = 0; options.inProcess && round < options.rounds; ++round) {
         std::fprintf(stderr, "N = %d: in-process scans, run %d\n", size, round + 1);
         child = RunSelf(arguments, options.limit);
         first = FindScan(child.text, "first");
@@ -377,7 +381,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: scan_bench --program PATH --templates FOLDER [--reference PATH] "
-                     "[--rounds R] [--limit SECONDS] N...\n");
+                     "[--rounds R] [--limit SECONDS] [--no-in-process] N...\n");
         return 2;
     }
     // Hidden, never shown: it only keeps the session's desktop open.
