@@ -13,8 +13,11 @@
 #                                  reads the machine's 64-bit registry view
 #   BENCH_PROGRAM=build/win32/Uninstaller.exe
 #                                  the executable measured (an older build, say)
+#   BENCH_ALSO="a.exe b.exe"       other builds timed to ready in turn with the program,
+#                                  each on a line of its own (before and after a change)
 #   BENCH_IN_PROCESS=1             0: only the start-up columns (ready, peer, ref),
-#                                  without the in-process scans
+#                                  without the in-process scans and the peak memory
+#                                  (each program is closed as soon as it is ready)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -56,10 +59,22 @@ cp build/win32/languages/Uninstaller.en.lng "$bench_dir/Program/Uninstaller.lng"
 cp build/win32/bench/bench_icon_app.exe "$bench_dir/Templates/app.exe"
 cp resources/app.ico "$bench_dir/Templates/app.ico"
 
+also=()
+index=0
+for other in ${BENCH_ALSO:-}; do
+    index=$((index + 1))
+    mkdir -p "$bench_dir/Also$index"
+    cp "$other" "$bench_dir/Also$index/Uninstaller.exe"
+    cp package/common.xml package/Uninstaller.xml "$bench_dir/Also$index/"
+    cp build/win32/languages/Uninstaller.en.lng "$bench_dir/Also$index/Uninstaller.lng"
+    also+=(--also "C:\\Bench\\Also$index\\Uninstaller.exe")
+    echo "also $index: $other ($(sha1sum "$other" | cut -c1-12))"
+done
+
 started=$(date +%s)
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min); $(nproc) cores; $arch prefix"
 echo "program: $program ($(sha1sum "$program" | cut -c1-12))"
 # shellcheck disable=SC2086  # the sizes are separate arguments
 wine build/win32/bench/scan_bench.exe --program 'C:\Bench\Program\Uninstaller.exe' \
-    --templates 'C:\Bench\Templates' --reference 'C:\Bench\Reference\Reference.exe' --rounds "$rounds" --limit "$limit" "${in_process[@]}" $sizes
+    --templates 'C:\Bench\Templates' --reference 'C:\Bench\Reference\Reference.exe' --rounds "$rounds" --limit "$limit" "${in_process[@]}" "${also[@]}" $sizes
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min); the run took $(($(date +%s) - started)) s"

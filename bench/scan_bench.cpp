@@ -3,7 +3,10 @@
 //
 //   scan_bench.exe --program C:\path\Uninstaller.exe --templates C:\folder
 //                  [--reference C:\path\Reference.exe] [--rounds 5] [--limit 600]
-//                  [--no-in-process] N...
+//                  [--no-in-process] [--also C:\other\Uninstaller.exe]... N...
+//
+// Each --also program (another build, say) is timed to ready as well, in turn
+// with the others, and gets a line of its own below the size's row.
 //
 // For each N it fills the Uninstall branch (a throwaway prefix's: the branch
 // is replaced) and then, for a number of rounds, alternately times the real
@@ -45,6 +48,7 @@ struct Options {
     std::string program;
     std::string templates;
     std::string reference;
+    std::vector<std::string> others;
     int rounds = kDefaultRounds;
     bool inProcess = true;
     double limit = kDefaultLimitSeconds;
@@ -61,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.templates = argv[++i];
         } else if (argument == "--reference" && hasValue) {
             options.reference = argv[++i];
+        } else if (argument == "--also" && hasValue) {
+            options.others.push_back(argv[++i]);
         } else if (argument == "--no-in-process") {
             options.inProcess = false;
         } else if (argument == "--rounds" && hasValue) {
@@ -278,21 +284,28 @@ void MeasureSize(const Options& options, int size) {
         TimeProgramToReady(options.reference, expected, options.limit, FirstLook::kListed);
 
     Series ready, peer, reference;
+    std::vector<Series> others(options.others.size());
     std::vector<double> peaks;
-    const int sides = withReference ? 3 : 2;
+    const int sides = 3 + static_cast<int>(others.size());
     for (int round = 0; round < options.rounds; ++round) {
         // Turn which side goes first, so a slow spell hits every side alike.
         for (int turn = 0; turn < sides; ++turn) {
             const int side = (turn + round) % sides;
             if (side == 0 && ready.Wanted()) {
-                const ProgramRun run = TimeProgramToReady(options.program, expected, options.limit);
+                const ProgramRun run =
+                    TimeProgramToReady(options.program, expected, options.limit,
+                                       FirstLook::kSelectedWithDetails, options.inProcess);
                 ready.Add(run);
-                if (run.finished) peaks.push_back(run.peakMegabytes);
+                if (run.finished && options.inProcess) peaks.push_back(run.peakMegabytes);
             } else if (side == 1 && peer.Wanted()) {
                 peer.Add(TimePeerListing(options.limit));
-            } else if (side == 2 && reference.Wanted()) {
+            } else if (side == 2 && withReference && reference.Wanted()) {
                 reference.Add(TimeProgramToReady(options.reference, expected, options.limit,
-                                                 FirstLook::kListed));
+                                                 FirstLook::kListed, options.inProcess));
+            } else if (side >= 3 && others[side - 3].Wanted()) {
+                others[side - 3].Add(
+                    TimeProgramToReady(options.others[side - 3], expected, options.limit,
+                                       FirstLook::kSelectedWithDetails, options.inProcess));
             }
         }
         std::fprintf(stderr, "N = %d: round %d of %d done\n", size, round + 1, options.rounds);
@@ -301,6 +314,9 @@ void MeasureSize(const Options& options, int size) {
                  RunList(peer).c_str());
     if (withReference)
         std::fprintf(stderr, "N = %d: reference%s\n", size, RunList(reference).c_str());
+    for (std::size_t i = 0; i < others.size(); ++i)
+        std::fprintf(stderr, "N = %d: also %s%s\n", size, options.others[i].c_str(),
+                     RunList(others[i]).c_str());
 
     char arguments[MAX_PATH + 64];
     std::snprintf(arguments, sizeof arguments, "--in-process %d --language \"%s\"", expected,
@@ -343,8 +359,10 @@ void MeasureSize(const Options& options, int size) {
     char images1[24] = "-", images2[24] = "-";
     if (ready.HasMedian() && peer.HasMedian())
         std::snprintf(ratio, sizeof ratio, "%.2f", ready.Median() / peer.Median());
-    const std::string firstCell = ScanCell(first, child.finished, options.limit);
-    const std::string refreshCell = ScanCell(refresh, child.finished, options.limit);
+    const std::string firstCell =
+        options.inProcess ? ScanCell(first, child.finished, options.limit) : "-";
+    const std::string refreshCell =
+        options.inProcess ? ScanCell(refresh, child.finished, options.limit) : "-";
     if (first.known && refresh.known && first.seconds > 0)
         std::snprintf(refreshRatio, sizeof refreshRatio, "%.2f", refresh.seconds / first.seconds);
     if (!peaks.empty()) {
@@ -361,6 +379,14 @@ void MeasureSize(const Options& options, int size) {
                 ratio, withReference ? Cell(reference, options.limit).c_str() : "-",
                 beyondReference, firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak,
                 iconCell, images1, images2, sortCell, searchCell);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        char beyond[16] = "-";
+        if (others[i].HasMedian() && reference.HasMedian())
+            std::snprintf(beyond, sizeof beyond, "%.1f",
+                          (others[i].Median() - reference.Median()) * 1000);
+        std::printf("%6d   also %s: ready %s, +ref %s ms\n", size, options.others[i].c_str(),
+                    Cell(others[i], options.limit).c_str(), beyond);
+    }
     std::fflush(stdout);
 }
 

@@ -71,7 +71,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds,
-                              FirstLook look) {
+                              FirstLook look, bool measurePeak) {
     ProgramRun run;
     const double start = Now();
     const Started started = Start("\"" + program + "\"", FolderOf(program), nullptr);
@@ -98,8 +98,10 @@ ProgramRun TimeProgramToReady(const std::string& program, int expected, double l
     }
     // The icons of the items in view come after the window is ready: their
     // memory counts too.
-    if (run.finished) Sleep(kIconsSettleMs);
-    run.peakMegabytes = PeakMegabytes(process);
+    if (run.finished && measurePeak) {
+        Sleep(kIconsSettleMs);
+        run.peakMegabytes = PeakMegabytes(process);
+    }
     if (!run.finished) {
         EndProcess(process);
         return run;

@@ -20,8 +20,10 @@ enum class FirstLook { kListed, kSelectedWithDetails };
 struct ProgramRun : TimedRun {
     double peakMegabytes = 0;  // peak working set, read 2 s after it is ready
 };
+// Without `measurePeak` it is closed as soon as it is ready.
 ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds,
-                              FirstLook look = FirstLook::kSelectedWithDetails);
+                              FirstLook look = FirstLook::kSelectedWithDetails,
+                              bool measurePeak = true);
 
 // The system's own uninstaller listing every registration to NUL, from its
 // start to its exit.

@@ -205,6 +205,13 @@ public:
     }
     void End(bool incomplete) override { Push({Part::kEnd, 0, {}, incomplete}); }
 
+    // True once the reading has handed over its end: what is left to hand on
+    // waits for nothing.
+    bool Ended() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return ended_;
+    }
+
     // Hands every part on to `output`, in order, as the reading gives them;
     // returns after the end.
     void HandOn(ScanOutput& output) {
@@ -272,13 +279,17 @@ void ScanInventory(ProgramList& list, InventoryReadingPtr reading) {
     // A reading started ahead is handed on as it goes; without one the
     // dialog's worker reads.
     InventoryReading* ahead = reading.get();
-    ScanProgressDialog dialog(PrepareScanDialog, [&list, ahead](ScanProgressDialog& progress) {
-        DialogOutput output(list, progress);
-        if (ahead)
-            ahead->HandOn(output);
-        else
-            ReadRegistry(output);
-    });
+    ScanProgressDialog dialog(
+        PrepareScanDialog,
+        [&list, ahead](ScanProgressDialog& progress) {
+            DialogOutput output(list, progress);
+            if (ahead)
+                ahead->HandOn(output);
+            else
+                ReadRegistry(output);
+        },
+        // A reading that has ended is handed on at once.
+        [ahead] { return ahead && ahead->Ended(); });
     dialog.Run(owner);
     if (dialog.Incomplete()) ShowNotice(list.MainWindow(), GetText("_ScanIncomplete"));
 }

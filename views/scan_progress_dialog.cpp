@@ -15,8 +15,8 @@ const MessageHandler<ScanProgressDialog> ScanProgressDialog::kMessages[] = {
     {},
 };
 
-ScanProgressDialog::ScanProgressDialog(Step prepare, Step work)
-    : prepare_(std::move(prepare)), work_(std::move(work)) {}
+ScanProgressDialog::ScanProgressDialog(Step prepare, Step work, std::function<bool()> workIsQuick)
+    : prepare_(std::move(prepare)), work_(std::move(work)), workIsQuick_(std::move(workIsQuick)) {}
 
 void ScanProgressDialog::Run(HWND owner) {
     RunModal(IDD_SCAN_PROGRESS, owner);
@@ -37,7 +37,13 @@ bool ScanProgressDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     if (prepare_) prepare_(*this);
     // Without a worker the work runs here; its tasks and the end still come
     // through the dialog's queue, so the dialog ends either way.
-    if (!worker_.Start([this] { DoWork(); })) DoWork();
+    if (!worker_.Start([this] { DoWork(); })) {
+        DoWork();
+    } else if (workIsQuick_ && workIsQuick_()) {
+        // Its tasks and the end are queued before the dialog would show
+        // (when the queue first runs dry), so it never flashes up.
+        worker_.Join();
+    }
     result = TRUE;
     return true;
 }

@@ -20,8 +20,10 @@ public:
     using Step = std::function<void(ScanProgressDialog& dialog)>;
 
     // `prepare` runs on the calling thread while the dialog initialises,
-    // `work` on a worker thread.
-    ScanProgressDialog(Step prepare, Step work);
+    // `work` on a worker thread. When `workIsQuick` says so as the dialog
+    // initialises (the work has nothing to wait for), the dialog waits for
+    // the worker before it would first show: it ends without showing.
+    ScanProgressDialog(Step prepare, Step work, std::function<bool()> workIsQuick = nullptr);
 
     // Shows the dialog modally, owned by `owner`; returns after the work ended.
     void Run(HWND owner);
@@ -53,6 +55,7 @@ private:
 
     Step prepare_;
     Step work_;
+    std::function<bool()> workIsQuick_;
     WorkerThread worker_;
     std::atomic<bool> incomplete_{false};
 };
