@@ -90,8 +90,6 @@ int MainDialog::Run(int showCommand) {
     MessageLoop loop;
     MainDialog dialog;
     dialog.showCommand_ = showCommand;
-    // The registry is read while the window is made: neither waits for the other.
-    dialog.firstReading_ = StartInventoryReading();
     if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr, &loop)) return 0;
     // After the dialog's own keyboard handling, so that it comes first.
     loop.AddFilter(&dialog.shortcuts_);
@@ -129,7 +127,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     ShowEntryDetails();
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
-    ScanInventory(programs_, std::move(firstReading_));
+    ScanInventory(programs_);
     // Once the window shows, and before it is first drawn: the selection and
     // its details are part of the first look, but the window need not wait
     // for them to show.

@@ -22,7 +22,6 @@
 #include "framework/message_map.h"
 #include "framework/unique_handle.h"
 #include "settings/view_settings.h"
-#include "views/inventory_scan.h"
 #include "views/program_list.h"
 
 class MainDialog : public MessageRouter<MainDialog, Dialog> {
@@ -108,8 +107,6 @@ private:
     DetailsPanel details_;
     ProgramList programs_;
     std::unique_ptr<UninstallJobs> jobs_;
-    // The registry read while the window is being made, for its first scan.
-    InventoryReadingPtr firstReading_;
     Shortcuts shortcuts_{*this};
     int showCommand_ = SW_SHOWNORMAL;
     // The scale the window is drawn at, in dots per inch.

@@ -1,16 +1,12 @@
 #include "views/inventory_scan.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <vector>
 
 #include "framework/com_apartment.h"
 #include "framework/input_block.h"
-#include "framework/worker_thread.h"
 #include "framework/wow64.h"
 #include "inventory/cached_program_search.h"
 #include "inventory/entry_icon.h"
@@ -40,6 +36,10 @@ constexpr unsigned kRegistryReaders = 3;
 // holding ever more of them.
 constexpr int kBatchesWaiting = 2;
 constexpr DWORD kWaitingPause = 5;
+
+// A first scan that ends within this time shows no progress dialog: it would
+// only flash up before the main window. (Most lists take a fraction of it.)
+constexpr DWORD kFirstScanQuietMs = 100;
 
 // Where a reading hands on what it read, in order: the number of subkeys,
 // batches of listed entries with how many subkeys are done, and the end.
@@ -168,128 +168,21 @@ void ReadRegistry(ScanOutput& output) {
 
 }  // namespace
 
-// What a reading ahead has read and not yet handed on: a few batches at most
-// (the reading waits for them to be taken), then its end.
-class InventoryReading final : public ScanOutput {
-public:
-    InventoryReading() = default;
-    ~InventoryReading() override {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            abandoned_ = true;
-        }
-        changed_.notify_all();
-        thread_.Join();
-    }
-
-    bool Start() {
-        return thread_.Start([this] {
-            // Whatever happens to the reading, its end is handed on.
-            try {
-                ReadRegistry(*this);
-            } catch (...) {
-                End(true);
-            }
-        });
-    }
-
-    void Begin(std::size_t total) override { Push({Part::kBegin, total, {}, false}); }
-    void Batch(std::vector<UninstallEntry>&& entries, std::size_t done) override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return abandoned_ || batches_ < kBatchesWaiting; });
-        if (abandoned_) return;
-        ++batches_;
-        parts_.push_back({Part::kBatch, done, std::move(entries), false});
-        lock.unlock();
-        changed_.notify_all();
-    }
-    void End(bool incomplete) override { Push({Part::kEnd, 0, {}, incomplete}); }
-
-    // True once the reading has handed over its end: what is left to hand on
-    // waits for nothing.
-    bool Ended() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return ended_;
-    }
-
-    // Hands every part on to `output`, in order, as the reading gives them;
-    // returns after the end.
-    void HandOn(ScanOutput& output) {
-        for (;;) {
-            Part part;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [this] { return !parts_.empty(); });
-                part = std::move(parts_.front());
-                parts_.pop_front();
-                if (part.kind == Part::kBatch) --batches_;
-            }
-            changed_.notify_all();
-            switch (part.kind) {
-                case Part::kBegin: output.Begin(part.count); break;
-                case Part::kBatch: output.Batch(std::move(part.entries), part.count); break;
-                case Part::kEnd: output.End(part.incomplete); return;
-            }
-        }
-    }
-
-private:
-    struct Part {
-        enum Kind { kBegin, kBatch, kEnd } kind = kEnd;
-        std::size_t count = 0;  // the total, or the subkeys done
-        std::vector<UninstallEntry> entries;
-        bool incomplete = false;
-    };
-
-    void Push(Part part) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            // One end only: a reading that failed after it ended changes nothing.
-            if (ended_) return;
-            ended_ = part.kind == Part::kEnd;
-            parts_.push_back(std::move(part));
-        }
-        changed_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Part> parts_;
-    int batches_ = 0;
-    bool ended_ = false;
-    bool abandoned_ = false;
-    WorkerThread thread_;
-};
-
-InventoryReadingPtr StartInventoryReading() {
-    auto reading = std::make_unique<InventoryReading>();
-    if (!reading->Start()) return nullptr;
-    return InventoryReadingPtr(reading.release());
-}
-
-void DestroyInventoryReading::operator()(InventoryReading* reading) const {
-    std::default_delete<InventoryReading>()(reading);
-}
-
-void ScanInventory(ProgramList& list, InventoryReadingPtr reading) {
+void ScanInventory(ProgramList& list) {
     // The owner is the window the user was working in; the main window, even
     // when it is not that one (minimised for an uninstaller), takes no input.
     HWND owner = GetActiveWindow();
     const InputBlock block(list.MainWindow());
-    // A reading started ahead is handed on as it goes; without one the
-    // dialog's worker reads.
-    InventoryReading* ahead = reading.get();
+    // The first scan, before the main window shows, puts up its dialog only
+    // when it takes a while; every later one at once.
+    const DWORD quiet = IsWindowVisible(list.MainWindow()) ? 0 : kFirstScanQuietMs;
     ScanProgressDialog dialog(
         PrepareScanDialog,
-        [&list, ahead](ScanProgressDialog& progress) {
+        [&list](ScanProgressDialog& progress) {
             DialogOutput output(list, progress);
-            if (ahead)
-                ahead->HandOn(output);
-            else
-                ReadRegistry(output);
+            ReadRegistry(output);
         },
-        // A reading that has ended is handed on at once.
-        [ahead] { return ahead && ahead->Ended(); });
+        quiet);
     dialog.Run(owner);
     if (dialog.Incomplete()) ShowNotice(list.MainWindow(), GetText("_ScanIncomplete"));
 }

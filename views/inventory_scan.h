@@ -5,27 +5,15 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "views/program_list.h"
 
 class ScanProgressDialog;
 
-// The registry read ahead on a thread of its own, while the main window is
-// still being made: its first scan then hands on what was read. Never more
-// than a few batches wait to be taken; ending it unused stops the reading.
-class InventoryReading;
-struct DestroyInventoryReading {
-    void operator()(InventoryReading* reading) const;
-};
-using InventoryReadingPtr = std::unique_ptr<InventoryReading, DestroyInventoryReading>;
-// Null when no thread could be made.
-InventoryReadingPtr StartInventoryReading();
-
 // Shows the progress dialog, owned by the thread's active window, and returns
-// when the scan has ended. The main window takes no input meanwhile. With a
-// reading started ahead, the scan takes its entries instead of reading again.
-void ScanInventory(ProgramList& list, InventoryReadingPtr reading = nullptr);
+// when the scan has ended. The main window takes no input meanwhile. Before
+// the main window first shows, the dialog shows only when the scan takes a
+// while.
+void ScanInventory(ProgramList& list);
 
 // The progress dialog's texts, set while it initialises.
 void PrepareScanDialog(ScanProgressDialog& dialog);

@@ -15,8 +15,8 @@ const MessageHandler<ScanProgressDialog> ScanProgressDialog::kMessages[] = {
     {},
 };
 
-ScanProgressDialog::ScanProgressDialog(Step prepare, Step work, std::function<bool()> workIsQuick)
-    : prepare_(std::move(prepare)), work_(std::move(work)), workIsQuick_(std::move(workIsQuick)) {}
+ScanProgressDialog::ScanProgressDialog(Step prepare, Step work, DWORD quietMs)
+    : prepare_(std::move(prepare)), work_(std::move(work)), quietMs_(quietMs) {}
 
 void ScanProgressDialog::Run(HWND owner) {
     RunModal(IDD_SCAN_PROGRESS, owner);
@@ -39,10 +39,10 @@ bool ScanProgressDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     // through the dialog's queue, so the dialog ends either way.
     if (!worker_.Start([this] { DoWork(); })) {
         DoWork();
-    } else if (workIsQuick_ && workIsQuick_()) {
-        // Its tasks and the end are queued before the dialog would show
-        // (when the queue first runs dry), so it never flashes up.
-        worker_.Join();
+    } else if (quietMs_ > 0) {
+        // The dialog shows when its queue first runs dry: work that ends
+        // meanwhile has queued its tasks and the end before that.
+        worker_.WaitFor(quietMs_);
     }
     result = TRUE;
     return true;
