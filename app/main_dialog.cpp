@@ -128,10 +128,9 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
     ScanInventory(programs_);
-    // Once the window shows, and before it is first drawn: the selection and
-    // its details are part of the first look, but the window need not wait
-    // for them to show.
-    PostUiTask(window, [this] { SelectFirstProgram(); });
+    // Before the window shows: nobody, not even another program looking at
+    // it, meets it shown without the selection and its details.
+    SelectFirstProgram();
     programs_.SetViewMode(ModeOf(settings.view));
     if (settings.window) {
         RECT initial = {};
