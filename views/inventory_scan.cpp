@@ -41,69 +41,14 @@ constexpr DWORD kWaitingPause = 5;
 // only flash up before the main window. (Most lists take a fraction of it.)
 constexpr DWORD kFirstScanQuietMs = 100;
 
-// Where a reading hands on what it read, in order: the number of subkeys,
-// batches of listed entries with how many subkeys are done, and the end.
-class ScanOutput {
-public:
-    virtual ~ScanOutput() = default;
-    virtual void Begin(std::size_t total) = 0;
-    // May wait while earlier batches are still to be taken.
-    virtual void Batch(std::vector<UninstallEntry>&& entries, std::size_t done) = 0;
-    virtual void End(bool incomplete) = 0;
-};
-
-// Hands a scan's parts to the progress dialog's thread, which fills the list.
-class DialogOutput final : public ScanOutput {
-public:
-    DialogOutput(ProgramList& list, ScanProgressDialog& dialog)
-        : list_(list), dialog_(dialog), waiting_(std::make_shared<std::atomic<int>>(0)) {}
-
-    void Begin(std::size_t total) override {
-        ProgramList& list = list_;
-        ScanProgressDialog& dialog = dialog_;
-        dialog_.Post([&list, &dialog, total] {
-            dialog.SetProgressRange(total);
-            dialog.SetProgressPosition(0);
-            list.BeginScan();
-        });
-    }
-
-    void Batch(std::vector<UninstallEntry>&& entries, std::size_t done) override {
-        while (*waiting_ >= kBatchesWaiting && IsWindow(dialog_.Handle())) Sleep(kWaitingPause);
-        auto batch = std::make_shared<std::vector<UninstallEntry>>(std::move(entries));
-        ProgramList& list = list_;
-        ScanProgressDialog& dialog = dialog_;
-        const std::shared_ptr<std::atomic<int>> waiting = waiting_;
-        ++*waiting;
-        if (!dialog_.Post([&list, &dialog, batch, done, waiting] {
-                --*waiting;
-                list.AddScanned(std::move(*batch));
-                dialog.SetProgressPosition(done);
-            }))
-            --*waiting;
-    }
-
-    void End(bool incomplete) override {
-        if (incomplete) dialog_.MarkIncomplete();
-        ProgramList& list = list_;
-        ScanProgressDialog& dialog = dialog_;
-        dialog_.Post([&list, &dialog] {
-            list.EndScan();
-            dialog.FillProgress();
-            dialog.SetStatusText(GetText("_thdcompleted"));
-        });
-    }
-
-private:
-    ProgramList& list_;
-    ScanProgressDialog& dialog_;
-    std::shared_ptr<std::atomic<int>> waiting_;
-};
-
-// Collects listed entries and hands them on in batches.
+// Collects entries and hands them over in batches.
 class EntryBatcher {
 public:
-    explicit EntryBatcher(ScanOutput& output) : output_(output), started_(GetTickCount()) {}
+    EntryBatcher(ProgramList& list, ScanProgressDialog& dialog)
+        : list_(list),
+          dialog_(dialog),
+          waiting_(std::make_shared<std::atomic<int>>(0)),
+          started_(GetTickCount()) {}
 
     // Only listed entries go to the list; the others count as read.
     void Add(UninstallEntry&& entry, std::size_t done) {
@@ -114,57 +59,31 @@ public:
     }
 
     void Flush() {
-        std::vector<UninstallEntry> batch = std::move(entries_);
+        while (*waiting_ >= kBatchesWaiting && IsWindow(dialog_.Handle())) Sleep(kWaitingPause);
+        auto batch = std::make_shared<std::vector<UninstallEntry>>(std::move(entries_));
         entries_.clear();
-        output_.Batch(std::move(batch), done_);
         started_ = GetTickCount();
+        ProgramList& list = list_;
+        ScanProgressDialog& dialog = dialog_;
+        const std::size_t done = done_;
+        const std::shared_ptr<std::atomic<int>> waiting = waiting_;
+        ++*waiting;
+        if (!dialog_.Post([&list, &dialog, batch, done, waiting] {
+                --*waiting;
+                list.AddScanned(std::move(*batch));
+                dialog.SetProgressPosition(done);
+            }))
+            --*waiting;
     }
 
 private:
-    ScanOutput& output_;
+    ProgramList& list_;
+    ScanProgressDialog& dialog_;
     std::vector<UninstallEntry> entries_;
+    std::shared_ptr<std::atomic<int>> waiting_;
     std::size_t done_ = 0;
     DWORD started_;
 };
-
-// Reads every source's registrations, finds the listed ones' icons, and hands
-// them on.
-void ReadRegistry(ScanOutput& output) {
-    const ComApartment com;
-    const bool wow64 = RunningUnderWow64();
-    const PathExpander expander(SystemMacroPlatform());
-    const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
-    // No file of the network is looked at: a server that does not answer
-    // would hold the scan up for as long as it takes to give up.
-    const LocalFilesOnly local(SystemProgramSearch());
-    const LocalFilesOnly nativeLocal(NativeProgramSearch());
-    const CachedProgramSearch search(local);
-    const CachedProgramSearch nativeSearch(nativeLocal);
-    EntryBatcher batcher(output);
-
-    bool incomplete = false;
-    try {
-        ReadRegistrations(SystemKeyStore(), UninstallSources(wow64),
-                          {[&](std::size_t total) { output.Begin(total); },
-                           [&](UninstallEntry&& entry, std::size_t done) {
-                               if (IsListable(entry)) {
-                                   // A 64-bit program's files are where a 64-bit program
-                                   // sees them.
-                                   const bool native = entry.source.view == RegistryView::k64;
-                                   entry.icon = ResolveEntryIcon(entry, expand,
-                                                                 native ? nativeSearch : search);
-                               }
-                               batcher.Add(std::move(entry), done);
-                           }},
-                          kRegistryReaders);
-        batcher.Flush();
-    } catch (const std::exception&) {
-        // Memory ran out: the list shows what was read, and the user hears
-        // that it is not all.
-        incomplete = true;
-    }
-    output.End(incomplete);
-}
 
 }  // namespace
 
@@ -177,11 +96,7 @@ void ScanInventory(ProgramList& list) {
     // when it takes a while; every later one at once.
     const DWORD quiet = IsWindowVisible(list.MainWindow()) ? 0 : kFirstScanQuietMs;
     ScanProgressDialog dialog(
-        PrepareScanDialog,
-        [&list](ScanProgressDialog& progress) {
-            DialogOutput output(list, progress);
-            ReadRegistry(output);
-        },
+        PrepareScanDialog, [&list](ScanProgressDialog& progress) { ReadInventory(list, progress); },
         quiet);
     dialog.Run(owner);
     if (dialog.Incomplete()) ShowNotice(list.MainWindow(), GetText("_ScanIncomplete"));
@@ -197,6 +112,48 @@ void PrepareScanDialog(ScanProgressDialog& dialog) {
 }
 
 void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
-    DialogOutput output(list, dialog);
-    ReadRegistry(output);
+    const ComApartment com;
+    const bool wow64 = RunningUnderWow64();
+    const PathExpander expander(SystemMacroPlatform());
+    const auto expand = [&expander](const std::string& text) { return expander.Expand(text); };
+    // No file of the network is looked at: a server that does not answer
+    // would hold the scan up for as long as it takes to give up.
+    const LocalFilesOnly local(SystemProgramSearch());
+    const LocalFilesOnly nativeLocal(NativeProgramSearch());
+    const CachedProgramSearch search(local);
+    const CachedProgramSearch nativeSearch(nativeLocal);
+    EntryBatcher batcher(list, dialog);
+
+    try {
+        ReadRegistrations(SystemKeyStore(), UninstallSources(wow64),
+                          {[&](std::size_t total) {
+                               dialog.Post([&list, &dialog, total] {
+                                   dialog.SetProgressRange(total);
+                                   dialog.SetProgressPosition(0);
+                                   list.BeginScan();
+                               });
+                           },
+                           [&](UninstallEntry&& entry, std::size_t done) {
+                               if (IsListable(entry)) {
+                                   // A 64-bit program's files are where a 64-bit program
+                                   // sees them.
+                                   const bool native = entry.source.view == RegistryView::k64;
+                                   entry.icon = ResolveEntryIcon(entry, expand,
+                                                                 native ? nativeSearch : search);
+                               }
+                               batcher.Add(std::move(entry), done);
+                           }},
+                          kRegistryReaders);
+        batcher.Flush();
+    } catch (const std::exception&) {
+        // Memory ran out: the list shows what was read, and the user hears
+        // that it is not all.
+        dialog.MarkIncomplete();
+    }
+
+    dialog.Post([&list, &dialog] {
+        list.EndScan();
+        dialog.FillProgress();
+        dialog.SetStatusText(GetText("_thdcompleted"));
+    });
 }
