@@ -20,6 +20,22 @@ namespace {
 constexpr int kInitialColumnWidth = 100;
 constexpr DWORD kExtendedStyle = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
 
+// A shown list view draws at each row added: off while its rows change, and
+// the list drawn once when they are all in.
+class RedrawnOnce {
+public:
+    explicit RedrawnOnce(HWND list) : list_(list) { SendMessageA(list_, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawnOnce() {
+        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, TRUE);
+    }
+    RedrawnOnce(const RedrawnOnce&) = delete;
+    RedrawnOnce& operator=(const RedrawnOnce&) = delete;
+
+private:
+    HWND list_;
+};
+
 void InsertColumn(HWND list, int index, const std::string& heading, int width) {
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
@@ -102,6 +118,7 @@ void DetailsPanel::Show(const UninstallEntry& entry, HICON icon) {
     std::optional<UninstallEntry> whole;
     if (entry.values.AnyCut())
         whole = ReadRegistration(SystemKeyStore(), entry.source, entry.keyName, kLargestReadValue);
+    const RedrawnOnce redrawn(list_);
     SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
     const UninstallEntry& shown = whole ? *whole : entry;
     for (const RegistrationValues::Value value : shown.values)

@@ -1,5 +1,7 @@
-// The program's entry point: one instance per logon, the XML component
-// checked, the main window run until it is closed.
+// The program's entry point: one instance per logon, the main window run
+// until it is closed. Nothing here asks for the XML component: each settings
+// file falls back to its defaults when it cannot be read, and probing for the
+// component would load it and its network libraries before the window shows.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -9,7 +11,6 @@
 #include "framework/system_library.h"
 #include "settings/language_file.h"
 #include "settings/language_table.h"
-#include "settings/xml_settings_document.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ constexpr char kSingleInstanceMutex[] = "5B1E7C2A-93D4-4F6E-A8B0-2C6D91E4F37A";
 void ShowNotice(const char* key) {
     MessageBoxA(nullptr, GetText(key).c_str(), GetText("_AppName").c_str(), MB_ICONINFORMATION);
 }
-
-// Every settings file is read through the system's XML component.
-bool XmlDocumentAvailable() { return static_cast<bool>(CreateXmlDocument()); }
 
 // Libraries asked for by bare name, by the program or by the system on its
 // behalf, come from the system folder only, never from the program's folder
@@ -51,13 +49,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
 
     HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, kSingleInstanceMutex);
     if (instanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        // The early exit leaves COM to the end of the process.
         ShowNotice("_AlreadyRunningAnInstance");
         CloseHandle(instanceMutex);
-        return 0;
-    }
-    // Early exits leave COM and the mutex to the end of the process.
-    if (!XmlDocumentAvailable()) {
-        ShowNotice("_NotInstallXML2");
         return 0;
     }
 

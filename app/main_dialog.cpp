@@ -11,6 +11,7 @@
 #include "controls/painting.h"
 #include "framework/center_window.h"
 #include "framework/dpi.h"
+#include "framework/ui_task.h"
 #include "framework/unique_handle.h"
 #include "framework/version_info.h"
 #include "framework/window_text.h"
@@ -59,6 +60,7 @@ const MessageHandler<MainDialog> MainDialog::kMessages[] = {
     {WM_DESTROY, &MainDialog::OnDestroy},
     {WM_SIZE, &MainDialog::OnSize},
     {WM_GETMINMAXINFO, &MainDialog::OnGetMinMaxInfo},
+    {WM_SHOWWINDOW, &MainDialog::OnShowWindow},
     {kDpiChangedMessage, &MainDialog::OnDpiChanged},
     {},
 };
@@ -126,7 +128,9 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
     ScanInventory(programs_);
-    if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
+    // Before the window shows: nobody, not even another program looking at
+    // it, meets it shown without the selection and its details.
+    SelectFirstProgram();
     programs_.SetViewMode(ModeOf(settings.view));
     if (settings.window) {
         RECT initial = {};
@@ -139,6 +143,17 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     SetFocus(ProgramListWindow());
     result = FALSE;
     return true;
+}
+
+void MainDialog::SelectFirstProgram() {
+    if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
+}
+
+bool MainDialog::OnShowWindow(WPARAM wParam, LPARAM, LRESULT&) {
+    // The window is visible once this message is through: then the icons
+    // asked for meanwhile are loaded.
+    if (wParam) PostUiTask(Handle(), [this] { programs_.StartIconLoading(); });
+    return false;
 }
 
 void MainDialog::SetWindowIcons() {

@@ -2,17 +2,23 @@
 // registrations, for several numbers of registrations, and prints one table.
 //
 //   scan_bench.exe --program C:\path\Uninstaller.exe --templates C:\folder
-//                  [--rounds 5] [--limit 600] N...
+//                  [--reference C:\path\Reference.exe] [--rounds 5] [--limit 600]
+//                  [--no-in-process] [--also C:\other\Uninstaller.exe]... N...
+//
+// Each --also program (another build, say) is timed to ready as well, in turn
+// with the others, and gets a line of its own below the size's row.
 //
 // For each N it fills the Uninstall branch (a throwaway prefix's: the branch
 // is replaced) and then, for a number of rounds, alternately times the real
 // program from its start to its ready main window and the system's
-// `uninstaller --list`; medians of each, and the ratio of the medians, go in
-// the table. One run of the program's main window inside this benchmark
-// (started as `--in-process EXPECTED --language FILE`) times its first scan
-// and a Refresh with the window shown, and counts the image lists' icons.
-// This process keeps a hidden window for the whole run, as a session's shell
-// would, so the desktop stays open between the programs it starts.
+// `uninstaller --list`, and with --reference the least program that shows
+// the same main window over the same registrations; medians of each, the
+// ratio of the program's and the listing's medians and the program's time
+// beyond the reference's go in the table. One run of the program's main window inside this
+// benchmark (started as `--in-process EXPECTED --language FILE`) times its first scan and a Refresh
+// with the window shown, and counts the image lists' icons. This process keeps a hidden window for
+// the whole run, as a session's shell would, so the desktop stays open between the programs it
+// starts.
 //
 //   scan_bench.exe --write N --templates C:\folder
 //
@@ -41,7 +47,10 @@ constexpr int kWarmUpSize = 100;
 struct Options {
     std::string program;
     std::string templates;
+    std::string reference;
+    std::vector<std::string> others;
     int rounds = kDefaultRounds;
+    bool inProcess = true;
     double limit = kDefaultLimitSeconds;
     std::vector<int> sizes;
 };
@@ -54,6 +63,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.program = argv[++i];
         } else if (argument == "--templates" && hasValue) {
             options.templates = argv[++i];
+        } else if (argument == "--reference" && hasValue) {
+            options.reference = argv[++i];
+        } else if (argument == "--also" && hasValue) {
+            options.others.push_back(argv[++i]);
+        } else if (argument == "--no-in-process") {
+            options.inProcess = false;
         } else if (argument == "--rounds" && hasValue) {
             options.rounds = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--limit" && hasValue) {
@@ -210,9 +225,10 @@ void PrintHeader(const Options& options) {
     GetSystemInfo(&system);
     std::printf("Scan benchmark, %s, %lu cores, %d rounds, limit %.0f s per run\n", Today().c_str(),
                 system.dwNumberOfProcessors, options.rounds, options.limit);
-    std::printf("%6s %6s %9s %9s %6s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", "N", "listed",
-                "ready(s)", "peer(s)", "ratio", "first(s)", "refresh(s)", "ref/1st", "peak(MiB)",
-                "icons(s)", "images 1st", "images 2nd", "sort(ms)", "search(ms)");
+    std::printf("%6s %6s %9s %9s %6s %9s %8s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", "N",
+                "listed", "ready(s)", "peer(s)", "ratio", "ref(s)", "+ref(ms)", "first(s)",
+                "refresh(s)", "ref/1st", "peak(MiB)", "icons(s)", "images 1st", "images 2nd",
+                "sort(ms)", "search(ms)");
     std::fflush(stdout);
 }
 
@@ -221,6 +237,10 @@ void PrintFooter() {
         "ready: median seconds from starting Uninstaller.exe to its main window shown with\n"
         "  every listed item and no progress dialog; peer: median seconds of the system's\n"
         "  'uninstaller --list' over the same keys, run alternately; ratio: ready / peer.\n"
+        "  The program is ready once an item is selected and its details are shown too.\n"
+        "ref: median seconds of the reference program (the main window's template, the\n"
+        "  same registrations' names, no icons, no selection, no details), run\n"
+        "  alternately with the other two; +ref: ready - ref, in milliseconds.\n"
         "first: the first scan inside this benchmark (window hidden); refresh: a Refresh\n"
         "  with the window shown, each the median of as many runs; ref/1st: refresh / first.\n"
         "peak: Uninstaller.exe's peak working set (median), read 2 s after it is ready,\n"
@@ -244,6 +264,8 @@ void WarmUp(const Options& options) {
     const FixtureSummary fixture = WriteUninstallFixture(kWarmUpSize, options.templates);
     TimeProgramToReady(options.program, fixture.listed, options.limit);
     TimePeerListing(options.limit);
+    if (!options.reference.empty())
+        TimeProgramToReady(options.reference, fixture.listed, options.limit, FirstLook::kListed);
 }
 
 void MeasureSize(const Options& options, int size) {
@@ -257,24 +279,44 @@ void MeasureSize(const Options& options, int size) {
     // on both sides).
     TimeProgramToReady(options.program, expected, options.limit);
     TimePeerListing(options.limit);
+    const bool withReference = !options.reference.empty();
+    if (withReference)
+        TimeProgramToReady(options.reference, expected, options.limit, FirstLook::kListed);
 
-    Series ready, peer;
+    Series ready, peer, reference;
+    std::vector<Series> others(options.others.size());
     std::vector<double> peaks;
+    const int sides = 3 + static_cast<int>(others.size());
     for (int round = 0; round < options.rounds; ++round) {
-        // Alternate which side goes first, so a slow spell hits both alike.
-        for (int side = 0; side < 2; ++side) {
-            if ((side == round % 2) && ready.Wanted()) {
-                const ProgramRun run = TimeProgramToReady(options.program, expected, options.limit);
+        // Turn which side goes first, so a slow spell hits every side alike.
+        for (int turn = 0; turn < sides; ++turn) {
+            const int side = (turn + round) % sides;
+            if (side == 0 && ready.Wanted()) {
+                const ProgramRun run =
+                    TimeProgramToReady(options.program, expected, options.limit,
+                                       FirstLook::kSelectedWithDetails, options.inProcess);
                 ready.Add(run);
-                if (run.finished) peaks.push_back(run.peakMegabytes);
-            } else if ((side != round % 2) && peer.Wanted()) {
+                if (run.finished && options.inProcess) peaks.push_back(run.peakMegabytes);
+            } else if (side == 1 && peer.Wanted()) {
                 peer.Add(TimePeerListing(options.limit));
+            } else if (side == 2 && withReference && reference.Wanted()) {
+                reference.Add(TimeProgramToReady(options.reference, expected, options.limit,
+                                                 FirstLook::kListed, options.inProcess));
+            } else if (side >= 3 && others[side - 3].Wanted()) {
+                others[side - 3].Add(
+                    TimeProgramToReady(options.others[side - 3], expected, options.limit,
+                                       FirstLook::kSelectedWithDetails, options.inProcess));
             }
         }
         std::fprintf(stderr, "N = %d: round %d of %d done\n", size, round + 1, options.rounds);
     }
     std::fprintf(stderr, "N = %d: ready%s\nN = %d: peer%s\n", size, RunList(ready).c_str(), size,
                  RunList(peer).c_str());
+    if (withReference)
+        std::fprintf(stderr, "N = %d: reference%s\n", size, RunList(reference).c_str());
+    for (std::size_t i = 0; i < others.size(); ++i)
+        std::fprintf(stderr, "N = %d: also %s%s\n", size, options.others[i].c_str(),
+                     RunList(others[i]).c_str());
 
     char arguments[MAX_PATH + 64];
     std::snprintf(arguments, sizeof arguments, "--in-process %d --language \"%s\"", expected,
@@ -284,7 +326,7 @@ void MeasureSize(const Options& options, int size) {
     ChildOutput child;
     ScanFigures first, refresh;
     std::vector<double> firsts, refreshes, icons, sorts, searches;
-    for (int round = 0; round < options.rounds; ++round) {
+    for (int round = 0; options.inProcess && round < options.rounds; ++round) {
         std::fprintf(stderr, "N = %d: in-process scans, run %d\n", size, round + 1);
         child = RunSelf(arguments, options.limit);
         first = FindScan(child.text, "first");
@@ -307,15 +349,20 @@ void MeasureSize(const Options& options, int size) {
                  ListOf(refreshes).c_str());
 
     char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-", iconCell[16] = "-";
-    char sortCell[16] = "-", searchCell[16] = "-";
+    char sortCell[16] = "-", searchCell[16] = "-", beyondReference[16] = "-";
+    if (ready.HasMedian() && reference.HasMedian())
+        std::snprintf(beyondReference, sizeof beyondReference, "%.1f",
+                      (ready.Median() - reference.Median()) * 1000);
     if (!icons.empty()) std::snprintf(iconCell, sizeof iconCell, "%.3f", MedianOf(icons));
     if (!sorts.empty()) std::snprintf(sortCell, sizeof sortCell, "%.1f", MedianOf(sorts));
     if (!searches.empty()) std::snprintf(searchCell, sizeof searchCell, "%.1f", MedianOf(searches));
     char images1[24] = "-", images2[24] = "-";
     if (ready.HasMedian() && peer.HasMedian())
         std::snprintf(ratio, sizeof ratio, "%.2f", ready.Median() / peer.Median());
-    const std::string firstCell = ScanCell(first, child.finished, options.limit);
-    const std::string refreshCell = ScanCell(refresh, child.finished, options.limit);
+    const std::string firstCell =
+        options.inProcess ? ScanCell(first, child.finished, options.limit) : "-";
+    const std::string refreshCell =
+        options.inProcess ? ScanCell(refresh, child.finished, options.limit) : "-";
     if (first.known && refresh.known && first.seconds > 0)
         std::snprintf(refreshRatio, sizeof refreshRatio, "%.2f", refresh.seconds / first.seconds);
     if (!peaks.empty()) {
@@ -327,10 +374,19 @@ void MeasureSize(const Options& options, int size) {
     if (refresh.known)
         std::snprintf(images2, sizeof images2, "%d/%d", refresh.largeImages, refresh.smallImages);
 
-    std::printf("%6d %6d %9s %9s %6s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", size, expected,
-                Cell(ready, options.limit).c_str(), Cell(peer, options.limit).c_str(), ratio,
-                firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak, iconCell, images1,
-                images2, sortCell, searchCell);
+    std::printf("%6d %6d %9s %9s %6s %9s %8s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", size,
+                expected, Cell(ready, options.limit).c_str(), Cell(peer, options.limit).c_str(),
+                ratio, withReference ? Cell(reference, options.limit).c_str() : "-",
+                beyondReference, firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak,
+                iconCell, images1, images2, sortCell, searchCell);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        char beyond[16] = "-";
+        if (others[i].HasMedian() && reference.HasMedian())
+            std::snprintf(beyond, sizeof beyond, "%.1f",
+                          (others[i].Median() - reference.Median()) * 1000);
+        std::printf("%6d   also %s: ready %s, +ref %s ms\n", size, options.others[i].c_str(),
+                    Cell(others[i], options.limit).c_str(), beyond);
+    }
     std::fflush(stdout);
 }
 
@@ -350,8 +406,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: scan_bench --program PATH --templates FOLDER [--rounds R] "
-                     "[--limit SECONDS] N...\n");
+                     "usage: scan_bench --program PATH --templates FOLDER [--reference PATH] "
+                     "[--rounds R] [--limit SECONDS] [--no-in-process] N...\n");
         return 2;
     }
     // Hidden, never shown: it only keeps the session's desktop open.

@@ -70,7 +70,8 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds) {
+ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds,
+                              FirstLook look, bool measurePeak) {
     ProgramRun run;
     const double start = Now();
     const Started started = Start("\"" + program + "\"", FolderOf(program), nullptr);
@@ -80,7 +81,10 @@ ProgramRun TimeProgramToReady(const std::string& program, int expected, double l
     HWND mainWindow = nullptr;
     for (;;) {
         const WindowSnapshot seen = watch.Look();
-        if (seen.mainVisible && !seen.progressOpen && seen.listedItems == expected) {
+        const bool detailsShown = look == FirstLook::kListed || expected == 0 ||
+                                  (seen.selectedItem >= 0 && seen.detailsRows > 0);
+        if (seen.mainVisible && !seen.progressOpen && seen.listedItems == expected &&
+            detailsShown) {
             run.seconds = Now() - start;
             run.finished = true;
             mainWindow = seen.mainWindow;
@@ -94,8 +98,10 @@ ProgramRun TimeProgramToReady(const std::string& program, int expected, double l
     }
     // The icons of the items in view come after the window is ready: their
     // memory counts too.
-    if (run.finished) Sleep(kIconsSettleMs);
-    run.peakMegabytes = PeakMegabytes(process);
+    if (run.finished && measurePeak) {
+        Sleep(kIconsSettleMs);
+        run.peakMegabytes = PeakMegabytes(process);
+    }
     if (!run.finished) {
         EndProcess(process);
         return run;

@@ -10,13 +10,20 @@ struct TimedRun {
     double seconds = 0;
 };
 
-// The real program, from its start to its main window being ready: shown,
-// its program list holding `expected` items, no progress dialog open. Then
-// it is closed with the Cancel command and waited for.
+// What the user sees when a program counts as ready: its main window shown,
+// its program list holding every listed item, no progress dialog open; for
+// the real program also an item selected with its details shown.
+enum class FirstLook { kListed, kSelectedWithDetails };
+
+// A program, from its start to its main window being ready. Then it is
+// closed with the Cancel command and waited for.
 struct ProgramRun : TimedRun {
     double peakMegabytes = 0;  // peak working set, read 2 s after it is ready
 };
-ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds);
+// Without `measurePeak` it is closed as soon as it is ready.
+ProgramRun TimeProgramToReady(const std::string& program, int expected, double limitSeconds,
+                              FirstLook look = FirstLook::kSelectedWithDetails,
+                              bool measurePeak = true);
 
 // The system's own uninstaller listing every registration to NUL, from its
 // start to its exit.

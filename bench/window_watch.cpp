@@ -74,6 +74,18 @@ WindowSnapshot WindowWatch::Look(bool countHidden) {
         if (SendMessageTimeoutA(programLists_[seen.mainWindow], LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
                                 kCountTimeoutMs, &count))
             seen.listedItems = static_cast<int>(count);
+        DWORD_PTR selected = static_cast<DWORD_PTR>(-1), rows = 0;
+        HWND list = programLists_[seen.mainWindow];
+        if (SendMessageTimeoutA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED,
+                                SMTO_NORMAL, kCountTimeoutMs, &selected))
+            seen.selectedItem = static_cast<int>(selected);
+        // Asked for until found: a dialog still being made has only some of
+        // its controls.
+        HWND& details = detailsLists_[seen.mainWindow];
+        if (!details) details = GetDlgItem(seen.mainWindow, IDC_DETAILS_LIST);
+        if (SendMessageTimeoutA(details, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kCountTimeoutMs,
+                                &rows))
+            seen.detailsRows = static_cast<int>(rows);
     }
     return seen;
 }

@@ -15,6 +15,10 @@ struct WindowSnapshot {
     bool mainVisible = false;
     bool progressOpen = false;  // a "#32770" window holding the scan's progress bar
     int listedItems = -1;       // the program list's item count; -1 when not asked
+    // Asked with the count: the first selected item (-1: none) and the
+    // details list's rows.
+    int selectedItem = -1;
+    int detailsRows = 0;
 };
 
 class WindowWatch {
@@ -41,5 +45,6 @@ private:
     DWORD processId_;
     std::map<HWND, Role> roles_;
     std::map<HWND, HWND> programLists_;  // by main window
+    std::map<HWND, HWND> detailsLists_;  // by main window
     HWND lastMain_ = nullptr;
 };

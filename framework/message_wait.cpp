@@ -51,4 +51,6 @@ void Wait(HANDLE handle, DWORD milliseconds) {
 
 void WaitPumpingMessages(HANDLE handle) { Wait(handle, INFINITE); }
 
+void WaitPumpingMessages(HANDLE handle, DWORD limitMs) { Wait(handle, limitMs); }
+
 void PausePumpingMessages(DWORD milliseconds) { Wait(nullptr, milliseconds); }

@@ -9,5 +9,7 @@
 // Returns when the handle is signalled. A quit message that arrives meanwhile
 // is posted again afterwards, for the thread's own loop.
 void WaitPumpingMessages(HANDLE handle);
+// The same, giving up after `limitMs`.
+void WaitPumpingMessages(HANDLE handle, DWORD limitMs);
 // Returns after `milliseconds`, dispatching messages in the meantime.
 void PausePumpingMessages(DWORD milliseconds);

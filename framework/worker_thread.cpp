@@ -16,6 +16,12 @@ void WorkerThread::Join() {
     thread_.reset();
 }
 
+bool WorkerThread::WaitFor(DWORD limitMs) {
+    if (!thread_) return true;
+    WaitPumpingMessages(thread_.get(), limitMs);
+    return WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0;
+}
+
 DWORD WINAPI WorkerThread::Main(void* parameter) {
     auto* self = static_cast<WorkerThread*>(parameter);
     try {

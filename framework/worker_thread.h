@@ -20,6 +20,9 @@ public:
     bool Start(std::function<void()> work);
     // Returns when the thread has ended (at once when none runs).
     void Join();
+    // Waits at most `limitMs` for the thread to end; true when it has (or
+    // none runs). The thread is still to be joined.
+    bool WaitFor(DWORD limitMs);
     bool Running() const { return static_cast<bool>(thread_); }
     // True when the work ended by an exception (no memory, say), which the
     // thread caught at its end: nothing ever leaves a thread unhandled.

@@ -27,36 +27,24 @@ std::string Substitute(const std::string& text, const MacroTable& table,
     return working;
 }
 
-void AddIfNotEmpty(MacroTable& table, const char* name, const std::string& value) {
-    if (!value.empty()) table[name] = value;
-}
-
-MacroTable FolderTable(const MacroPlatform& platform) {
-    const LeadBytePredicate isLeadByte = platform.LeadByte();
-    const auto folder = [isLeadByte](const std::string& path) {
-        return WithoutTrailingBackslash(path, isLeadByte);
-    };
-    const std::string windows = folder(platform.WindowsDirectory());
-    const std::string temp = folder(platform.TempDirectory());
-    const std::string system = folder(platform.SystemDirectory());
-    const std::string module = FolderOfPath(platform.ModuleFilePath());
-    const std::string personal = folder(platform.ShellFolder(kCsidlPersonal));
-    const std::string appData = folder(platform.ShellFolder(kCsidlAppData));
-    const std::string commonAppData = folder(platform.ShellFolder(kCsidlCommonAppData));
-
-    MacroTable table;
-    AddIfNotEmpty(table, "%Windows%", windows);
-    AddIfNotEmpty(table, "%WindowsDirectory%", windows);
-    AddIfNotEmpty(table, "%TempDirectory%", temp);
-    AddIfNotEmpty(table, "%SystemDirectory%", system);
-    AddIfNotEmpty(table, "%ModulePath%", module);
-    AddIfNotEmpty(table, "%Personal%", personal);
-    AddIfNotEmpty(table, "%AppData%", appData);
-    AddIfNotEmpty(table, "%CommonAppData%", commonAppData);
+// The folder macros in the order they are applied (by byte value), each with
+// the folder it stands for.
+struct FolderMacro {
+    const char* name;
+    FolderMacros::Folder folder;
+};
+constexpr FolderMacro kFolderMacros[] = {
+    {"%AppData%", FolderMacros::kAppData},
+    {"%CommonAppData%", FolderMacros::kCommonAppData},
     // Deliberately the all-users folder, like "%CommonAppData%".
-    AddIfNotEmpty(table, "%LocalAppData%", commonAppData);
-    return table;
-}
+    {"%LocalAppData%", FolderMacros::kCommonAppData},
+    {"%ModulePath%", FolderMacros::kModule},
+    {"%Personal%", FolderMacros::kPersonal},
+    {"%SystemDirectory%", FolderMacros::kSystem},
+    {"%TempDirectory%", FolderMacros::kTemp},
+    {"%Windows%", FolderMacros::kWindows},
+    {"%WindowsDirectory%", FolderMacros::kWindows},
+};
 
 MacroTable EnvironmentTable(const MacroPlatform& platform) {
     MacroTable table;
@@ -77,8 +65,48 @@ MacroTable EnvironmentTable(const MacroPlatform& platform) {
 
 }  // namespace
 
+std::string FolderMacros::FolderPath(Folder folder) const {
+    const LeadBytePredicate isLeadByte = platform_.LeadByte();
+    switch (folder) {
+        case kWindows: return WithoutTrailingBackslash(platform_.WindowsDirectory(), isLeadByte);
+        case kTemp: return WithoutTrailingBackslash(platform_.TempDirectory(), isLeadByte);
+        case kSystem: return WithoutTrailingBackslash(platform_.SystemDirectory(), isLeadByte);
+        case kModule: return FolderOfPath(platform_.ModuleFilePath());
+        case kPersonal:
+            return WithoutTrailingBackslash(platform_.ShellFolder(kCsidlPersonal), isLeadByte);
+        case kAppData:
+            return WithoutTrailingBackslash(platform_.ShellFolder(kCsidlAppData), isLeadByte);
+        case kCommonAppData:
+            return WithoutTrailingBackslash(platform_.ShellFolder(kCsidlCommonAppData), isLeadByte);
+        case kCount: break;
+    }
+    return {};
+}
+
+std::string FolderMacros::Substitute(const std::string& text) const {
+    // Every macro begins with a percent sign.
+    if (text.find('%') == std::string::npos) return text;
+    const LeadBytePredicate isLeadByte = platform_.LeadByte();
+    std::string working = text;
+    for (const FolderMacro& macro : kFolderMacros) {
+        const std::string name = macro.name;
+        const auto p = FindOnCharBoundary(ToLowerAnsi(working), ToLowerAnsi(name), 0, isLeadByte);
+        if (p == std::string::npos) continue;
+        std::string value;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            std::optional<std::string>& folder = folders_[macro.folder];
+            if (!folder) folder = FolderPath(macro.folder);
+            value = *folder;
+        }
+        // A folder the platform could not name leaves its macro as written.
+        if (!value.empty()) working.replace(p, name.size(), value);
+    }
+    return working;
+}
+
 std::string SubstituteFolderMacros(const std::string& text, const MacroPlatform& platform) {
-    return Substitute(text, FolderTable(platform), platform.LeadByte());
+    return FolderMacros(platform).Substitute(text);
 }
 
 std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlatform& platform) {
@@ -86,12 +114,13 @@ std::string SubstituteEnvironmentMacros(const std::string& text, const MacroPlat
 }
 
 PathExpander::PathExpander(const MacroPlatform& platform)
-    : folders_(FolderTable(platform)),
-      environment_(EnvironmentTable(platform)),
-      isLeadByte_(platform.LeadByte()) {}
+    : folders_(platform), platform_(platform), isLeadByte_(platform.LeadByte()) {}
 
 std::string PathExpander::Expand(const std::string& text) const {
     // Every macro and reference begins with a percent sign.
     if (text.find('%') == std::string::npos) return text;
-    return Substitute(Substitute(text, folders_, isLeadByte_), environment_, isLeadByte_);
+    const std::string folders = folders_.Substitute(text);
+    if (folders.find('%') == std::string::npos) return folders;
+    std::call_once(environmentRead_, [this] { environment_ = EnvironmentTable(platform_); });
+    return Substitute(folders, environment_, isLeadByte_);
 }

@@ -26,7 +26,7 @@ public:
     }
     // shfolder.dll is loaded from the system folder for each query and released
     // again, so that a missing library costs nothing but the folders it would
-    // have named.
+    // have named; each folder is asked for once (FolderMacros keeps it).
     std::string ShellFolder(int csidl) const override {
         using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
         const UniqueLibrary library = LoadSystemLibrary("shfolder.dll");
@@ -54,7 +54,8 @@ const MacroPlatform& SystemMacroPlatform() {
 }
 
 std::string SubstituteFolderMacros(const std::string& text) {
-    return SubstituteFolderMacros(text, SystemMacroPlatform());
+    static const FolderMacros folders(SystemMacroPlatform());
+    return folders.Substitute(text);
 }
 
 std::string SubstituteEnvironmentMacros(const std::string& text) {

@@ -97,6 +97,9 @@ LoadedIcons IconLoader::Load(Job&& job, IconSizes sizes) {
 }
 
 void IconLoader::Run() {
+    // Icons fill in behind what the user is doing: the window's own thread
+    // comes first on a busy processor.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     // The shell's icon look-ups may need COM.
     const ComApartment com;
     std::vector<LoadedIcons> batch;

@@ -31,6 +31,10 @@ constexpr unsigned kRegistryReaders = 3;
 constexpr int kBatchesWaiting = 2;
 constexpr DWORD kWaitingPause = 5;
 
+// A first scan that ends within this time shows no progress dialog: it would
+// only flash up before the main window. (Most lists take a fraction of it.)
+constexpr DWORD kFirstScanQuietMs = 100;
+
 // Collects entries and hands them over in batches.
 class EntryBatcher {
 public:
@@ -82,9 +86,12 @@ void ScanInventory(ProgramList& list) {
     // when it is not that one (minimised for an uninstaller), takes no input.
     HWND owner = GetActiveWindow();
     const InputBlock block(list.MainWindow());
-    ScanProgressDialog dialog(PrepareScanDialog, [&list](ScanProgressDialog& progress) {
-        ReadInventory(list, progress);
-    });
+    // The first scan, before the main window shows, puts up its dialog only
+    // when it takes a while; every later one at once.
+    const DWORD quiet = IsWindowVisible(list.MainWindow()) ? 0 : kFirstScanQuietMs;
+    ScanProgressDialog dialog(
+        PrepareScanDialog, [&list](ScanProgressDialog& progress) { ReadInventory(list, progress); },
+        quiet);
     dialog.Run(owner);
     if (dialog.Incomplete()) ShowNotice(list.MainWindow(), GetText("_ScanIncomplete"));
 }

@@ -10,7 +10,9 @@
 class ScanProgressDialog;
 
 // Shows the progress dialog, owned by the thread's active window, and returns
-// when the scan has ended. The main window takes no input meanwhile.
+// when the scan has ended. The main window takes no input meanwhile. Before
+// the main window first shows, the dialog shows only when the scan takes a
+// while.
 void ScanInventory(ProgramList& list);
 
 // The progress dialog's texts, set while it initialises.

@@ -311,6 +311,8 @@ void ProgramList::AskWhereIconIs(EntryId id) {
 
 void ProgramList::RequestAsked() {
     requestPosted_ = false;
+    // Kept until the window shows (StartIconLoading): nothing is drawn before.
+    if (!IsWindowVisible(mainWindow_)) return;
     EnsureSlotsForThePage();
     if (loader_) {
         loader_->Request(toRequest_);
@@ -385,6 +387,10 @@ UniqueIcon ProgramList::SelectedLargeIcon() {
     const int slot = SlotOf(*id);
     if (slot == kDefaultSlot) return {};
     return UniqueIcon(ImageList_GetIcon(largeImages_, slot, ILD_NORMAL));
+}
+
+void ProgramList::StartIconLoading() {
+    if (!toRequest_.empty() && !requestPosted_) RequestAsked();
 }
 
 bool ProgramList::LoadingIcons() const {

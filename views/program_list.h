@@ -97,6 +97,10 @@ public:
 
     // True while icons are asked for, being loaded or handed over.
     bool LoadingIcons() const;
+    // The icons asked for while the main window was hidden go to the loader
+    // now: call once the window shows. (Its loading thread would compete with
+    // the window's own start for the processor.)
+    void StartIconLoading();
 
     // Called whenever what the list shows changed: after a scan, a removal,
     // a new search, order or hiding, when the list and its selection are final.

@@ -15,8 +15,8 @@ const MessageHandler<ScanProgressDialog> ScanProgressDialog::kMessages[] = {
     {},
 };
 
-ScanProgressDialog::ScanProgressDialog(Step prepare, Step work)
-    : prepare_(std::move(prepare)), work_(std::move(work)) {}
+ScanProgressDialog::ScanProgressDialog(Step prepare, Step work, DWORD quietMs)
+    : prepare_(std::move(prepare)), work_(std::move(work)), quietMs_(quietMs) {}
 
 void ScanProgressDialog::Run(HWND owner) {
     RunModal(IDD_SCAN_PROGRESS, owner);
@@ -37,7 +37,13 @@ bool ScanProgressDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     if (prepare_) prepare_(*this);
     // Without a worker the work runs here; its tasks and the end still come
     // through the dialog's queue, so the dialog ends either way.
-    if (!worker_.Start([this] { DoWork(); })) DoWork();
+    if (!worker_.Start([this] { DoWork(); })) {
+        DoWork();
+    } else if (quietMs_ > 0) {
+        // The dialog shows when its queue first runs dry: work that ends
+        // meanwhile has queued its tasks and the end before that.
+        worker_.WaitFor(quietMs_);
+    }
     result = TRUE;
     return true;
 }

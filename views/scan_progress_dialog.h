@@ -20,8 +20,10 @@ public:
     using Step = std::function<void(ScanProgressDialog& dialog)>;
 
     // `prepare` runs on the calling thread while the dialog initialises,
-    // `work` on a worker thread.
-    ScanProgressDialog(Step prepare, Step work);
+    // `work` on a worker thread. With `quietMs`, the dialog waits that long
+    // for the worker (its thread's messages moving) before it would first
+    // show: work done by then ends it without its ever showing.
+    ScanProgressDialog(Step prepare, Step work, DWORD quietMs = 0);
 
     // Shows the dialog modally, owned by `owner`; returns after the work ended.
     void Run(HWND owner);
@@ -53,6 +55,7 @@ private:
 
     Step prepare_;
     Step work_;
+    DWORD quietMs_;
     WorkerThread worker_;
     std::atomic<bool> incomplete_{false};
 };

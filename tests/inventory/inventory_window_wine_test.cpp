@@ -207,6 +207,24 @@ TEST_F(InventoryWindow, ListImagesAndDetailsAgreeWithTheRegistry) {
     EXPECT_NE(SendDlgItemMessageA(dialog_->Handle(), IDC_DETAILS_ICON, STM_GETICON, 0, 0), 0);
 }
 
+// Until the window shows, the first program is selected with its details, but
+// no icon is loaded: every item shows the default image, however long the
+// thread's messages run. Once it shows, the icons come.
+TEST_F(InventoryWindow, IconsWaitForTheWindowToShow) {
+    for (const Registration& r : Registrations()) Write(r);
+    dialog_ = std::make_unique<MainDialog>();
+    ASSERT_NE(dialog_->CreateModeless(IDD_MAIN_DIALOG, nullptr), nullptr);
+    list_ = dialog_->ProgramListWindow();
+    PausePumpingMessages(500);
+    EXPECT_EQ(SelectedItem(list_), 0);
+    EXPECT_EQ(DetailsValue("DisplayName"), "Notepad one");
+    for (const auto& [name, image] : ImagesByName()) EXPECT_EQ(image, kDefaultImage) << name;
+
+    ShowWindow(dialog_->Handle(), SW_SHOWNOACTIVATE);
+    ASSERT_NO_FATAL_FAILURE(WaitForIcons());
+    EXPECT_NE(ImagesByName().at("Notepad one"), kDefaultImage);
+}
+
 TEST_F(InventoryWindow, RescansFollowTheRegistryAndLoadOnlyNewIcons) {
     for (const Registration& r : Registrations()) Write(r);
     Open();

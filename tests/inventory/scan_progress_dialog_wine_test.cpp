@@ -1,5 +1,6 @@
 // The scan's progress dialog with the real progress bar: its range holds any
-// number of registrations, beyond the 16 bits of the bar's classic range.
+// number of registrations, beyond the 16 bits of the bar's classic range; and
+// when it first shows.
 
 #include <windows.h>
 
@@ -31,6 +32,34 @@ TEST(ScanProgressDialog, RangeAndPositionGoBeyond65535) {
     EXPECT_EQ(range.iHigh, static_cast<int>(kTotal));
     EXPECT_EQ(position, static_cast<LRESULT>(kTotal - 1));
     EXPECT_EQ(filled, static_cast<LRESULT>(kTotal));
+}
+
+// With a quiet time the dialog shows only when its work outlasts it; without
+// one it shows as soon as its queue runs dry, however short the work.
+TEST(ScanProgressDialog, ShowsOnlyWhenTheWorkOutlastsItsQuietTime) {
+    const struct {
+        const char* name;
+        DWORD quietMs;
+        DWORD workMs;
+        bool shown;
+    } cases[] = {
+        {"quick work in a quiet time", 2000, 0, false},
+        {"long work in a quiet time", 100, 1500, true},
+        {"quick work with no quiet time", 0, 300, true},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        ScanProgressDialog dialog(
+            nullptr,
+            [&](ScanProgressDialog& progress) {
+                Sleep(c.workMs);
+                // The last task before the end, on the dialog's thread.
+                progress.Post([&] { shown = IsWindowVisible(progress.Handle()) != FALSE; });
+            },
+            c.quietMs);
+        dialog.Run(nullptr);
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
 }
 
 }  // namespace

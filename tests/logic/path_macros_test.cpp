@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tests/logic/fake_macro_platform.h"
 #include "tests/logic/shift_jis.h"
 
@@ -53,6 +56,74 @@ TEST(FolderMacros, OnlyOneTrailingBackslashIsDropped) {
     platform.temp = "\\";  // nothing left: not entered
     EXPECT_EQ(SubstituteFolderMacros("%Windows%|%TempDirectory%", platform),
               "C:\\WINDOWS\\|%TempDirectory%");
+}
+
+// A platform that notes which folders it was asked for.
+struct NotingMacroPlatform final : MacroPlatform {
+    FakeMacroPlatform answers;
+    mutable std::set<std::string> asked;
+
+    std::string WindowsDirectory() const override { return Note("windows", answers.windows); }
+    std::string SystemDirectory() const override { return Note("system", answers.system); }
+    std::string TempDirectory() const override { return Note("temp", answers.temp); }
+    std::string ShellFolder(int csidl) const override {
+        return Note("shell " + std::to_string(csidl), answers.ShellFolder(csidl));
+    }
+    std::string ModuleFilePath() const override { return Note("module", answers.module); }
+    std::string EnvironmentBlock() const override {
+        return Note("environment", answers.environment);
+    }
+    std::string Note(const std::string& what, const std::string& answer) const {
+        asked.insert(what);
+        return answer;
+    }
+};
+
+TEST(FolderMacros, AskOnlyForTheFoldersATextNames) {
+    const struct {
+        const char* text;
+        std::set<std::string> asked;
+    } cases[] = {
+        {"%ModulePath%\\common.xml", {"module"}},
+        {"%WINDOWSDIRECTORY%\\a|%Windows%", {"windows"}},
+        {"%LocalAppData%\\x", {"shell 35"}},
+        {"%AppData%|%TempDirectory%", {"shell 26", "temp"}},
+        {"C:\\plain\\path.exe", {}},
+        {"%Unknown%|%SystemRoot%", {}},
+    };
+    for (const auto& c : cases) {
+        NotingMacroPlatform platform;
+        SubstituteFolderMacros(c.text, platform);
+        EXPECT_EQ(platform.asked, c.asked) << c.text;
+    }
+}
+
+TEST(FolderMacros, KeepTheFoldersTheyWereGiven) {
+    NotingMacroPlatform platform;
+    const FolderMacros folders(platform);
+    EXPECT_EQ(folders.Substitute("%Windows%\\a"), "C:\\WINDOWS\\a");
+    platform.answers.windows = "D:\\Elsewhere";
+    EXPECT_EQ(folders.Substitute("%WindowsDirectory%\\b"), "C:\\WINDOWS\\b");
+    EXPECT_EQ(folders.Substitute("%SystemDirectory%"), "C:\\WINDOWS\\system32");
+}
+
+TEST(PathExpander, ReadsTheEnvironmentOnlyForAReferenceLeftAfterTheFolders) {
+    const struct {
+        const char* text;
+        const char* expanded;
+        bool environmentRead;
+    } cases[] = {
+        {"C:\\App\\app.exe", "C:\\App\\app.exe", false},
+        {"%ModulePath%\\app.exe", "C:\\Tools\\app.exe", false},
+        {"%SystemRoot%\\app.exe", "C:\\WINDOWS\\app.exe", true},
+        {"%Unknown%\\app.exe", "%Unknown%\\app.exe", true},
+    };
+    for (const auto& c : cases) {
+        NotingMacroPlatform platform;
+        const PathExpander expander(platform);
+        EXPECT_EQ(expander.Expand(c.text), c.expanded) << c.text;
+        EXPECT_EQ(platform.asked.count("environment") == 1, c.environmentRead) << c.text;
+    }
 }
 
 // In a double-byte code page the last byte of a folder may be the second byte
