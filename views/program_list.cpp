@@ -390,7 +390,7 @@ UniqueIcon ProgramList::SelectedLargeIcon() {
 }
 
 void ProgramList::StartIconLoading() {
-    if (!toRequest_.empty() && !requestPosted_) RequestAsked();
+    if ((!toRequest_.empty() || !programsToRequest_.empty()) && !requestPosted_) RequestAsked();
 }
 
 bool ProgramList::LoadingIcons() const {
