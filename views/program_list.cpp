@@ -25,17 +25,17 @@ constexpr int kBytesPerKib = 1024;
 // Room for a formatted date or size.
 constexpr int kShortTextSize = 80;
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* headingKey;
     int width;  // pixels at 100 % screen scale, until the user changes it
     int format;
 };
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnLayout kColumns[] = {
     {"_ColName", 220, LVCFMT_LEFT},   {"_ColPublisher", 140, LVCFMT_LEFT},
     {"_ColVersion", 80, LVCFMT_LEFT}, {"_ColInstalledOn", 90, LVCFMT_LEFT},
     {"_ColSize", 70, LVCFMT_RIGHT},   {"_ColSource", 90, LVCFMT_LEFT},
 };
-static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnCount, "one spec per column");
+static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnCount, "a layout for each column");
 
 HIMAGELIST CreateIconList(int size, int slots) {
     HIMAGELIST list = ImageList_Create(size, size, kImageListFlags, slots + 1, 0);
@@ -168,15 +168,15 @@ void ProgramList::InsertColumns(const std::vector<int>& widths) {
     columnWidths_.clear();
     for (int column = 0; column < kColumnCount; ++column) {
         std::string heading = GetText(kColumns[column].headingKey);
-        LVCOLUMNA spec = {};
-        spec.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        spec.fmt = kColumns[column].format;
+        LVCOLUMNA columnInfo = {};
+        columnInfo.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        columnInfo.fmt = kColumns[column].format;
         const bool saved = column < static_cast<int>(widths.size()) && widths[column] > 0;
-        spec.cx = saved ? widths[column] : ScaleForDpi(kColumns[column].width, dpi_);
-        spec.pszText = heading.data();
-        spec.iSubItem = column;
-        SendMessageA(list_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&spec));
-        columnWidths_.push_back(spec.cx);
+        columnInfo.cx = saved ? widths[column] : ScaleForDpi(kColumns[column].width, dpi_);
+        columnInfo.pszText = heading.data();
+        columnInfo.iSubItem = column;
+        SendMessageA(list_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&columnInfo));
+        columnWidths_.push_back(columnInfo.cx);
     }
 }
 
