@@ -41,7 +41,7 @@ private:
 
 }  // namespace
 
-void CopySelectedProgram(const ProgramList& list) {
+void CopySelectedProgram(ProgramList& list) {
     const UninstallEntry* entry = list.SelectedEntry();
     if (!entry) return;
     const std::string text = TabSeparatedLine(ExportHeadings()) +

@@ -5,4 +5,4 @@
 #include "views/program_list.h"
 
 // Does nothing when no program is selected or the clipboard cannot be had.
-void CopySelectedProgram(const ProgramList& list);
+void CopySelectedProgram(ProgramList& list);

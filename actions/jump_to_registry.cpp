@@ -5,7 +5,7 @@
 #include "framework/wow64.h"
 #include "text/code_page.h"
 
-void JumpToRegistry(const ProgramList& list) {
+void JumpToRegistry(ProgramList& list) {
     const UninstallEntry* entry = list.SelectedEntry();
     if (!entry) return;
     const std::string path =

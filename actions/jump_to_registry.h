@@ -5,4 +5,4 @@
 
 // The key is the one the registration was read from, as the editor shows it;
 // the main window takes no input while the editor is driven.
-void JumpToRegistry(const ProgramList& list);
+void JumpToRegistry(ProgramList& list);

@@ -47,7 +47,7 @@ std::string AskForFile(HWND owner) {
 
 }  // namespace
 
-void SaveProgramList(const ProgramList& list) {
+void SaveProgramList(ProgramList& list) {
     const std::string path = AskForFile(list.MainWindow());
     if (path.empty()) return;
     std::string content = kByteOrderMark + CsvRecord(InUtf8(ExportHeadings()));

@@ -8,4 +8,4 @@
 // replacing a file), then writes it whole or not at all: UTF-8 with a
 // byte-order mark, a line of headings and a record per program. A file that
 // cannot be written is reported and left as it was.
-void SaveProgramList(const ProgramList& list);
+void SaveProgramList(ProgramList& list);

@@ -1,6 +1,7 @@
 #include "bench/in_process_scan.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -165,6 +166,18 @@ int MeasureInProcessScans(int expected, const std::string& languageFile) {
     const double refresh = Now() - start;
     WaitForIcons(dialog);
     Report("refresh", refresh, dialog.ProgramListWindow());
+
+    // The list shows before every entry is read whole; the rest comes in
+    // while it shows.
+    while (dialog.Programs().Completing()) {
+        DispatchPending(dialog.Handle());
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    }
+    PROCESS_MEMORY_COUNTERS counters = {};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    std::printf("whole %.4f %.1f\n", Now() - start - refresh,
+                static_cast<double>(counters.PeakWorkingSetSize) / (1024 * 1024));
+    std::fflush(stdout);
 
     ReportSortAndSearch(dialog);
 

@@ -182,6 +182,9 @@ struct ViewFigures {
     bool arrangeKnown = false;
     double sortMs = 0;
     double searchMs = 0;
+    bool wholeKnown = false;
+    double wholeSeconds = 0;
+    double wholePeakMib = 0;
 };
 
 ViewFigures FindViewFigures(const std::string& output) {
@@ -190,6 +193,8 @@ ViewFigures FindViewFigures(const std::string& output) {
         std::sscanf(FindLine(output, "icons").c_str(), "%lf", &figures.iconsSeconds) == 1;
     figures.arrangeKnown = std::sscanf(FindLine(output, "arrange").c_str(), "%lf %lf",
                                        &figures.sortMs, &figures.searchMs) == 2;
+    figures.wholeKnown = std::sscanf(FindLine(output, "whole").c_str(), "%lf %lf",
+                                     &figures.wholeSeconds, &figures.wholePeakMib) == 2;
     return figures;
 }
 
@@ -225,10 +230,10 @@ void PrintHeader(const Options& options) {
     GetSystemInfo(&system);
     std::printf("Scan benchmark, %s, %lu cores, %d rounds, limit %.0f s per run\n", Today().c_str(),
                 system.dwNumberOfProcessors, options.rounds, options.limit);
-    std::printf("%6s %6s %9s %9s %6s %9s %8s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", "N",
-                "listed", "ready(s)", "peer(s)", "ratio", "ref(s)", "+ref(ms)", "first(s)",
+    std::printf("%6s %6s %9s %9s %6s %9s %8s %9s %10s %7s %9s %9s %13s %13s %8s %10s %8s %10s\n",
+                "N", "listed", "ready(s)", "peer(s)", "ratio", "ref(s)", "+ref(ms)", "first(s)",
                 "refresh(s)", "ref/1st", "peak(MiB)", "icons(s)", "images 1st", "images 2nd",
-                "sort(ms)", "search(ms)");
+                "sort(ms)", "search(ms)", "whole(s)", "peak2(MiB)");
     std::fflush(stdout);
 }
 
@@ -252,6 +257,9 @@ void PrintFooter() {
         "sort: median ms to sort by a column (name, size, both ways) and draw the list;\n"
         "  search: median ms of a search keystroke ('e', 'ed', ... 'editor', cleared)\n"
         "  until the list is drawn; both in the Details-less list view, window shown.\n"
+        "whole: seconds after the Refresh's list shows until every entry is read whole (a\n"
+        "  scan reads first only what the list needs); peak2: the in-process benchmark's\n"
+        "  peak working set then, after two scans read whole (median of each).\n"
         "Per 100 registrations: 40 Windows Installer entries, 40 with an icon file of\n"
         "  their own (10 quoted with an index, 10 .ico), 10 whose icon file is missing,\n"
         "  9 named only by an uninstaller that exists, 1 not listed.\n");
@@ -325,7 +333,7 @@ void MeasureSize(const Options& options, int size) {
     // other sides had: one run of either varies as much as Wine does.
     ChildOutput child;
     ScanFigures first, refresh;
-    std::vector<double> firsts, refreshes, icons, sorts, searches;
+    std::vector<double> firsts, refreshes, icons, sorts, searches, wholes, wholePeaks;
     for (int round = 0; options.inProcess && round < options.rounds; ++round) {
         std::fprintf(stderr, "N = %d: in-process scans, run %d\n", size, round + 1);
         child = RunSelf(arguments, options.limit);
@@ -336,6 +344,10 @@ void MeasureSize(const Options& options, int size) {
         refreshes.push_back(refresh.seconds);
         const ViewFigures view = FindViewFigures(child.text);
         if (view.iconsKnown) icons.push_back(view.iconsSeconds);
+        if (view.wholeKnown) {
+            wholes.push_back(view.wholeSeconds);
+            wholePeaks.push_back(view.wholePeakMib);
+        }
         if (view.arrangeKnown) {
             sorts.push_back(view.sortMs);
             searches.push_back(view.searchMs);
@@ -350,6 +362,11 @@ void MeasureSize(const Options& options, int size) {
 
     char ratio[16] = "-", refreshRatio[16] = "-", peak[16] = "-", iconCell[16] = "-";
     char sortCell[16] = "-", searchCell[16] = "-", beyondReference[16] = "-";
+    char wholeCell[16] = "-", wholePeakCell[16] = "-";
+    if (!wholes.empty()) {
+        std::snprintf(wholeCell, sizeof wholeCell, "%.3f", MedianOf(wholes));
+        std::snprintf(wholePeakCell, sizeof wholePeakCell, "%.1f", MedianOf(wholePeaks));
+    }
     if (ready.HasMedian() && reference.HasMedian())
         std::snprintf(beyondReference, sizeof beyondReference, "%.1f",
                       (ready.Median() - reference.Median()) * 1000);
@@ -374,11 +391,12 @@ void MeasureSize(const Options& options, int size) {
     if (refresh.known)
         std::snprintf(images2, sizeof images2, "%d/%d", refresh.largeImages, refresh.smallImages);
 
-    std::printf("%6d %6d %9s %9s %6s %9s %8s %9s %10s %7s %9s %9s %13s %13s %8s %10s\n", size,
-                expected, Cell(ready, options.limit).c_str(), Cell(peer, options.limit).c_str(),
-                ratio, withReference ? Cell(reference, options.limit).c_str() : "-",
-                beyondReference, firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak,
-                iconCell, images1, images2, sortCell, searchCell);
+    std::printf("%6d %6d %9s %9s %6s %9s %8s %9s %10s %7s %9s %9s %13s %13s %8s %10s %8s %10s\n",
+                size, expected, Cell(ready, options.limit).c_str(),
+                Cell(peer, options.limit).c_str(), ratio,
+                withReference ? Cell(reference, options.limit).c_str() : "-", beyondReference,
+                firstCell.c_str(), refreshCell.c_str(), refreshRatio, peak, iconCell, images1,
+                images2, sortCell, searchCell, wholeCell, wholePeakCell);
     for (std::size_t i = 0; i < others.size(); ++i) {
         char beyond[16] = "-";
         if (others[i].HasMedian() && reference.HasMedian())

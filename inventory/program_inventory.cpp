@@ -18,6 +18,12 @@ const UninstallEntry* ProgramInventory::Find(EntryId id) const {
     return &*entries_[id];
 }
 
+bool ProgramInventory::Replace(EntryId id, UninstallEntry&& entry) {
+    if (id >= entries_.size() || !entries_[id]) return false;
+    entries_[id] = std::move(entry);
+    return true;
+}
+
 void ProgramInventory::Remove(EntryId id) {
     if (id >= entries_.size() || !entries_[id]) return;
     entries_[id].reset();

@@ -23,6 +23,9 @@ public:
     std::optional<EntryId> Add(UninstallEntry&& entry);
     // The entry, or null for an id that was removed or never given.
     const UninstallEntry* Find(EntryId id) const;
+    // Puts the entry in the place of the one held under `id` (the same
+    // registration, read again); false when none is held there.
+    bool Replace(EntryId id, UninstallEntry&& entry);
     // Lets the entry go; its id is never given again.
     void Remove(EntryId id);
     // How many entries are held.

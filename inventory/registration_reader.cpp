@@ -1,5 +1,6 @@
 #include "inventory/registration_reader.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -22,10 +23,22 @@ struct Subkey {
     const KeyName* name;
 };
 
-UninstallEntry Read(KeyStore& store, const Subkey& subkey) {
-    return ReadUninstallEntry(store, subkey.source->branch.Get(), subkey.source->source,
-                              *subkey.name);
+using SubkeyReader = std::function<UninstallEntry(const Subkey& subkey)>;
+
+// Reads a subkey whole, or only the named values.
+SubkeyReader ReaderOf(KeyStore& store, const std::vector<std::string>& onlyValues) {
+    return [&store, &onlyValues](const Subkey& subkey) {
+        const KeyStore::Key branch = subkey.source->branch.Get();
+        if (onlyValues.empty())
+            return ReadUninstallEntry(store, branch, subkey.source->source, *subkey.name);
+        return ReadUninstallEntryValues(store, branch, subkey.source->source, *subkey.name,
+                                        onlyValues);
+    };
 }
+
+// Hands each entry on, in order, until the observer says stop.
+void ReadSubkeys(const std::vector<Subkey>& subkeys, const SubkeyReader& read,
+                 const RegistrationObserver& observer, unsigned readers);
 
 // Reading threads take blocks of this many subkeys in turn, and read at most
 // this many blocks ahead of the one handed on last: however slowly the
@@ -35,11 +48,11 @@ constexpr std::size_t kBlocksAhead = 8;
 
 // Reads the subkeys on `readers` threads at once and hands the entries to
 // `deliver` on the calling thread, in order, each block as soon as it and
-// every block before it have been read. A failure on a reading thread (no
-// memory, say) ends the reading and is raised again here, once every thread
-// has ended.
-void ReadInParallel(KeyStore& store, const std::vector<Subkey>& subkeys, unsigned readers,
-                    const std::function<void(UninstallEntry&&)>& deliver) {
+// every block before it have been read, until it returns false. A failure on
+// a reading thread (no memory, say) ends the reading and is raised again
+// here, once every thread has ended.
+void ReadInParallel(const std::vector<Subkey>& subkeys, const SubkeyReader& readSubkey,
+                    unsigned readers, const std::function<bool(UninstallEntry&&)>& deliver) {
     const std::size_t blocks = (subkeys.size() + kBlockSize - 1) / kBlockSize;
     std::vector<std::vector<UninstallEntry>> read(blocks);
     std::vector<bool> done(blocks, false);
@@ -65,7 +78,7 @@ void ReadInParallel(KeyStore& store, const std::vector<Subkey>& subkeys, unsigne
             try {
                 const std::size_t end = std::min(subkeys.size(), (block + 1) * kBlockSize);
                 for (std::size_t i = block * kBlockSize; i < end; ++i)
-                    entries.push_back(Read(store, subkeys[i]));
+                    entries.push_back(readSubkey(subkeys[i]));
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex);
                 if (!failure) failure = std::current_exception();
@@ -104,7 +117,10 @@ void ReadInParallel(KeyStore& store, const std::vector<Subkey>& subkeys, unsigne
                 handedOn = block + 1;
             }
             changed.notify_all();
-            for (UninstallEntry& entry : entries) deliver(std::move(entry));
+            bool goOn = true;
+            for (UninstallEntry& entry : entries)
+                if (!(goOn = deliver(std::move(entry)))) break;
+            if (!goOn) break;
         }
     } catch (...) {
         stopAndJoin();
@@ -114,10 +130,29 @@ void ReadInParallel(KeyStore& store, const std::vector<Subkey>& subkeys, unsigne
     if (failure) std::rethrow_exception(failure);
 }
 
+void ReadSubkeys(const std::vector<Subkey>& subkeys, const SubkeyReader& read,
+                 const RegistrationObserver& observer, unsigned readers) {
+    if (observer.onTotal) observer.onTotal(subkeys.size());
+    std::size_t done = 0;
+    const auto deliver = [&](UninstallEntry&& entry) {
+        if (observer.stopped && observer.stopped()) return false;
+        ++done;
+        if (observer.onEntry) observer.onEntry(std::move(entry), done);
+        return true;
+    };
+    if (readers <= 1 || subkeys.size() <= kBlockSize) {
+        for (const Subkey& subkey : subkeys)
+            if (!deliver(read(subkey))) return;
+        return;
+    }
+    ReadInParallel(subkeys, read, readers, deliver);
+}
+
 }  // namespace
 
 void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sources,
-                       const RegistrationObserver& observer, unsigned readers) {
+                       const RegistrationObserver& observer, unsigned readers,
+                       const std::vector<std::string>& onlyValues) {
     std::vector<OpenedSource> opened;
     for (const UninstallSource& source : sources) {
         OpenedKey branch(store, source.root, kUninstallBranchName, source.view);
@@ -132,18 +167,40 @@ void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sour
     std::vector<Subkey> subkeys;
     for (const OpenedSource& source : opened)
         for (const KeyName& name : source.names) subkeys.push_back({&source, &name});
-    if (observer.onTotal) observer.onTotal(subkeys.size());
+    ReadSubkeys(subkeys, ReaderOf(store, onlyValues), observer, readers);
+}
 
-    std::size_t done = 0;
-    const auto deliver = [&](UninstallEntry&& entry) {
-        ++done;
-        if (observer.onEntry) observer.onEntry(std::move(entry), done);
-    };
-    if (readers <= 1 || subkeys.size() <= kBlockSize) {
-        for (const Subkey& subkey : subkeys) deliver(Read(store, subkey));
-        return;
+void ReadWholeRegistrations(KeyStore& store, const std::vector<RegistrationKey>& keys,
+                            const RegistrationObserver& observer, unsigned readers) {
+    // Each branch is opened once, however many of its keys are read.
+    std::vector<OpenedSource> opened;
+    std::vector<Subkey> subkeys;
+    opened.reserve(keys.size());  // no reallocation: the subkeys point into it
+    for (const RegistrationKey& key : keys) {
+        auto at = std::find_if(opened.begin(), opened.end(), [&key](const OpenedSource& source) {
+            return source.source == key.source;
+        });
+        if (at == opened.end()) {
+            opened.push_back(
+                {key.source,
+                 OpenedKey(store, key.source.root, kUninstallBranchName, key.source.view),
+                 {}});
+            at = opened.end() - 1;
+        }
+        subkeys.push_back({&*at, &key.name});
     }
-    ReadInParallel(store, subkeys, readers, deliver);
+    static const std::vector<std::string> kEveryValue;
+    const SubkeyReader readWhole = ReaderOf(store, kEveryValue);
+    // A key that cannot be addressed, or whose branch is gone, reads as a key
+    // without values.
+    const SubkeyReader read = [&readWhole](const Subkey& subkey) {
+        if (subkey.source->branch && IsAddressableKeyName(*subkey.name)) return readWhole(subkey);
+        UninstallEntry entry;
+        entry.source = subkey.source->source;
+        entry.keyName = *subkey.name;
+        return entry;
+    };
+    ReadSubkeys(subkeys, read, observer, readers);
 }
 
 std::optional<UninstallEntry> ReadRegistration(KeyStore& store, const UninstallSource& source,

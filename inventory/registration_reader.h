@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "inventory/uninstall_entry.h"
@@ -15,6 +16,8 @@ struct RegistrationObserver {
     std::function<void(std::size_t total)> onTotal;
     // For each subkey read, in order: its entry and how many were read so far.
     std::function<void(UninstallEntry&& entry, std::size_t done)> onEntry;
+    // Asked before each entry is handed on: true ends the reading there.
+    std::function<bool()> stopped = nullptr;
 };
 
 // Lists the names of every source's subkeys, in source order and the
@@ -26,9 +29,23 @@ struct RegistrationObserver {
 // callers sooner than one, one call after another. The observer still hears
 // of every entry in order, on the calling thread. A failure of a reading
 // thread (no memory) ends the reading and is raised again on the calling
-// thread.
+// thread. With `onlyValues`, each entry holds only those of its values (and
+// is not whole): one call to the registry for each, instead of one for each
+// value the key holds.
 void ReadRegistrations(KeyStore& store, const std::vector<UninstallSource>& sources,
-                       const RegistrationObserver& observer, unsigned readers = 1);
+                       const RegistrationObserver& observer, unsigned readers = 1,
+                       const std::vector<std::string>& onlyValues = {});
+
+// A registration's key: its source and its exact name there.
+struct RegistrationKey {
+    UninstallSource source;
+    KeyName name;
+};
+
+// Reads the registrations whole, in the order given, as ReadRegistrations
+// does; a key that is gone gives an entry without values.
+void ReadWholeRegistrations(KeyStore& store, const std::vector<RegistrationKey>& keys,
+                            const RegistrationObserver& observer, unsigned readers = 1);
 
 // Reads one registration again, from its source and by its exact name, with
 // texts kept up to `longestText`; nothing when its key is gone.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inventory/registration_values.h"
 #include "inventory/uninstall_source.h"
@@ -35,6 +36,9 @@ struct UninstallEntry {
     // by which it is opened and deleted.
     UninstallSource source;
     KeyName keyName;
+    // False when only some values were read (ReadUninstallEntryValues): the
+    // others are still in the registry.
+    bool whole = true;
 };
 
 // Reads the string values and the numbers of the subkey `name` of the open
@@ -43,6 +47,12 @@ struct UninstallEntry {
 UninstallEntry ReadUninstallEntry(KeyStore& store, KeyStore::Key branch,
                                   const UninstallSource& source, const KeyName& name,
                                   std::size_t longestText = RegistrationValues::kLongestHeldText);
+// Reads only the named values of the subkey (names spelled as the registry
+// is asked, which compares them ignoring case), for an entry that is not whole.
+UninstallEntry ReadUninstallEntryValues(
+    KeyStore& store, KeyStore::Key branch, const UninstallSource& source, const KeyName& name,
+    const std::vector<std::string>& valueNames,
+    std::size_t longestText = RegistrationValues::kLongestHeldText);
 // The same for a registration's key that is open already (the key itself,
 // named `name` in its branch), so that what is read is what will be acted on.
 UninstallEntry ReadOpenUninstallEntry(

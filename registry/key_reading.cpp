@@ -78,3 +78,34 @@ void ReadKeyValues(KeyStore& store, KeyStore::Key parent, const KeyName& path, R
                 dataLength);
     }
 }
+
+void ReadNamedValues(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view,
+                     const std::vector<std::string>& names, const ValueVisitor& onValue,
+                     std::uint32_t largestValue) {
+    const OpenedKey key(store, parent, path, view);
+    if (!key) return;
+    std::vector<std::uint8_t> data(kMinimumBufferSize);
+    for (const std::string& name : names) {
+        RegistryStatus status = kRegistryMoreData;
+        std::uint32_t type = 0, dataLength = 0;
+        bool tooLarge = false;
+        for (int attempt = 0; attempt < kReadAttempts && status == kRegistryMoreData; ++attempt) {
+            dataLength = static_cast<std::uint32_t>(data.size());
+            status = store.QueryValue(key.Get(), name.c_str(), type,
+                                      tooLarge ? nullptr : data.data(), dataLength);
+            if (status != kRegistryMoreData) break;
+            tooLarge = dataLength > largestValue;
+            if (!tooLarge) data.resize(dataLength + kTerminatorRoom);
+        }
+        if (status != kRegistryOk) continue;  // missing, or it would not hold still
+        tooLarge = tooLarge || dataLength > largestValue;
+        if (tooLarge) {
+            onValue(name, type, {}, dataLength);
+            continue;
+        }
+        dataLength = std::min<std::uint32_t>(dataLength, static_cast<std::uint32_t>(data.size()));
+        onValue(name, type,
+                std::string_view(reinterpret_cast<const char*>(data.data()), dataLength),
+                dataLength);
+    }
+}

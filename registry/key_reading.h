@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "registry/key_store.h"
 
@@ -35,3 +37,10 @@ constexpr std::uint32_t kLargestReadValue = 16 * 1024 * 1024;
 // cannot be opened has no values.
 void ReadKeyValues(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view,
                    const ValueVisitor& onValue, std::uint32_t largestValue = kLargestReadValue);
+
+// The same for only the named values the key has, asked for by name (one call
+// each instead of one for every value), in the order of `names`; each comes
+// under the name asked for.
+void ReadNamedValues(KeyStore& store, KeyStore::Key parent, const KeyName& path, RegistryView view,
+                     const std::vector<std::string>& names, const ValueVisitor& onValue,
+                     std::uint32_t largestValue = kLargestReadValue);

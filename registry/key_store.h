@@ -74,6 +74,11 @@ public:
     virtual RegistryStatus EnumValue(Key key, std::uint32_t index, char* name,
                                      std::uint32_t& nameSize, std::uint32_t& type,
                                      std::uint8_t* data, std::uint32_t& dataSize) = 0;
+    // The value named `name` (in the code page; the registry compares names
+    // ignoring case): its type and data, with `dataSize` as for EnumValue.
+    // kRegistryNotFound when the key has no such value.
+    virtual RegistryStatus QueryValue(Key key, const char* name, std::uint32_t& type,
+                                      std::uint8_t* data, std::uint32_t& dataSize) = 0;
     // Deletes the key, which was opened for deletion and has no subkeys left.
     virtual RegistryStatus DeleteKey(Key key) = 0;
 };

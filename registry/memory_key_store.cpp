@@ -241,6 +241,25 @@ RegistryStatus MemoryKeyStore::EnumValue(Key key, std::uint32_t index, char* nam
     return kRegistryOk;
 }
 
+RegistryStatus MemoryKeyStore::QueryValue(Key key, const char* name, std::uint32_t& type,
+                                          std::uint8_t* data, std::uint32_t& dataSize) {
+    const std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const Handle* handle = HandleOf(key);
+    if (!handle || handle->node->deleted) return kRegistryNotFound;
+    const std::string wanted(name);
+    const KeyName folded(wanted.begin(), wanted.end());
+    for (const Value& value : handle->node->values) {
+        if (!SameName(KeyName(value.name.begin(), value.name.end()), folded)) continue;
+        const bool dataFits = !data || value.data.size() <= dataSize;
+        dataSize = static_cast<std::uint32_t>(value.data.size());
+        type = value.type;
+        if (!dataFits) return kRegistryMoreData;
+        if (data && !value.data.empty()) std::memcpy(data, value.data.data(), value.data.size());
+        return kRegistryOk;
+    }
+    return kRegistryNotFound;
+}
+
 RegistryStatus MemoryKeyStore::DeleteKey(Key key) {
     const std::lock_guard<std::recursive_mutex> lock(mutex_);
     Handle* handle = HandleOf(key);

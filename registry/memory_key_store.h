@@ -54,6 +54,8 @@ public:
     RegistryStatus EnumValue(Key key, std::uint32_t index, char* name, std::uint32_t& nameSize,
                              std::uint32_t& type, std::uint8_t* data,
                              std::uint32_t& dataSize) override;
+    RegistryStatus QueryValue(Key key, const char* name, std::uint32_t& type, std::uint8_t* data,
+                              std::uint32_t& dataSize) override;
     RegistryStatus DeleteKey(Key key) override;
 
 private:

@@ -92,6 +92,15 @@ public:
         dataSize = dataLength;
         return status;
     }
+    RegistryStatus QueryValue(Key key, const char* name, std::uint32_t& type, std::uint8_t* data,
+                              std::uint32_t& dataSize) override {
+        DWORD valueType = 0, dataLength = dataSize;
+        const LONG status =
+            RegQueryValueExA(ToHkey(key), name, nullptr, &valueType, data, &dataLength);
+        type = valueType;
+        dataSize = dataLength;
+        return status;
+    }
     RegistryStatus DeleteKey(Key key) override { return deleter_.Delete(ToHkey(key)); }
 
 private:

@@ -2,7 +2,8 @@
 // Finds where each program's icon lives, as a scan would, for the icon
 // loader's thread: it touches files (the command's program is looked for), so
 // it runs only for the programs the list shows, never for every one read.
-// The files and folders it has seen are kept until it is dropped.
+// The files and folders it has seen are kept until it is dropped. An entry
+// that a scan read only in part is read whole here first.
 
 #include "inventory/cached_program_search.h"
 #include "inventory/icon_location.h"

@@ -89,8 +89,10 @@ void ScanInventory(ProgramList& list) {
     // The first scan, before the main window shows, puts up its dialog only
     // when it takes a while; every later one at once.
     const DWORD quiet = IsWindowVisible(list.MainWindow()) ? 0 : kFirstScanQuietMs;
+    const std::vector<std::string> values = list.ScanValues();
     ScanProgressDialog dialog(
-        PrepareScanDialog, [&list](ScanProgressDialog& progress) { ReadInventory(list, progress); },
+        PrepareScanDialog,
+        [&list, &values](ScanProgressDialog& progress) { ReadInventory(list, progress, values); },
         quiet);
     dialog.Run(owner);
     if (dialog.Incomplete()) ShowNotice(list.MainWindow(), GetText("_ScanIncomplete"));
@@ -105,7 +107,8 @@ void PrepareScanDialog(ScanProgressDialog& dialog) {
     ShowWindow(stop, SW_HIDE);
 }
 
-void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
+void ReadInventory(ProgramList& list, ScanProgressDialog& dialog,
+                   const std::vector<std::string>& values) {
     const bool wow64 = RunningUnderWow64();
     EntryBatcher batcher(list, dialog);
 
@@ -121,7 +124,7 @@ void ReadInventory(ProgramList& list, ScanProgressDialog& dialog) {
                            [&](UninstallEntry&& entry, std::size_t done) {
                                batcher.Add(std::move(entry), done);
                            }},
-                          kRegistryReaders);
+                          kRegistryReaders, values);
         batcher.Flush();
     } catch (const std::exception&) {
         // Memory ran out: the list shows what was read, and the user hears

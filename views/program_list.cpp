@@ -6,6 +6,8 @@
 
 #include "framework/dpi.h"
 #include "framework/ui_task.h"
+#include "inventory/registration_reader.h"
+#include "registry/system_key_store.h"
 #include "resources/resource_ids.h"
 #include "settings/language_table.h"
 #include "text/ansi_case.h"
@@ -114,6 +116,11 @@ void ProgramList::Attach(HWND mainWindow, HWND list, const std::vector<int>& col
     mainWindow_ = mainWindow;
     list_ = list;
     dpi_ = dpi > 0 ? dpi : WindowDpi(list);
+    completer_ = std::make_unique<EntryCompleter>(mainWindow_, [this] {
+        bool finished = false;
+        std::vector<EntryCompleter::Completed> completed = completer_->Take(finished);
+        TakeCompleted(std::move(completed), finished);
+    });
     loader_ = std::make_unique<IconLoader>(
         mainWindow_, [this](std::vector<LoadedIcons>&& batch) { AddIcons(std::move(batch)); });
     CreateImageLists();
@@ -266,10 +273,29 @@ std::string ProgramList::ColumnText(const UninstallEntry& entry, Column column) 
     return {};
 }
 
-std::string ProgramList::TextOf(int item, int column) const {
+std::string ProgramList::TextOf(int item, int column) {
     const UninstallEntry* entry = EntryAt(item);
     if (!entry || column < 0 || column >= kColumnCount) return {};
-    return ColumnText(*entry, static_cast<Column>(column));
+    const auto shownColumn = static_cast<Column>(column);
+    // The name and the source are known from the scan; the other columns may
+    // need the rest of the entry.
+    if (!entry->whole && shownColumn != Column::kName && shownColumn != Column::kSource)
+        entry = WholeEntry(shown_[item]);
+    return ColumnText(*entry, shownColumn);
+}
+
+const UninstallEntry* ProgramList::WholeEntry(EntryId id) {
+    const UninstallEntry* entry = inventory_.Find(id);
+    if (!entry || entry->whole) return entry;
+    std::optional<UninstallEntry> whole =
+        ReadRegistration(SystemKeyStore(), entry->source, entry->keyName);
+    // Gone, or no longer listed: it keeps what the scan read, and acting on
+    // it finds out.
+    if (whole && IsListable(*whole)) {
+        inventory_.Replace(id, std::move(*whole));
+        if (id < searchable_.size()) searchable_[id].clear();
+    }
+    return inventory_.Find(id);
 }
 
 int ProgramList::ImageOf(int item) {
@@ -399,6 +425,9 @@ bool ProgramList::LoadingIcons() const {
 }
 
 void ProgramList::BeginScan() {
+    completer_->Stop();
+    completing_ = false;
+    scanValues_ = ScanValues();
     rememberedItem_ = SelectedItem(list_);
     rememberedSelection_.reset();
     if (const UninstallEntry* selected = SelectedEntry())
@@ -446,21 +475,74 @@ void ProgramList::EndScan() {
         }
     }
     Arrange(keep, rememberedItem_);
+
+    std::vector<EntryId> ids;
+    std::vector<RegistrationKey> keys;
+    for (const EntryId id : read_) {
+        const UninstallEntry* entry = inventory_.Find(id);
+        if (entry->whole) continue;
+        ids.push_back(id);
+        keys.push_back({entry->source, entry->keyName});
+    }
+    completing_ = !ids.empty();
+    if (completing_) completer_->Start(std::move(ids), std::move(keys));
+}
+
+void ProgramList::TakeCompleted(std::vector<EntryCompleter::Completed>&& completed, bool finished) {
+    if (!completing_) return;
+    const std::optional<EntryId> keep = SelectedId();
+    const int nearItem = SelectedItem(list_);
+    bool dropped = false;
+    for (EntryCompleter::Completed& one : completed) {
+        const UninstallEntry* held = inventory_.Find(one.id);
+        if (!held || held->whole) continue;  // removed, or read whole already
+        if (IsListable(one.entry)) {
+            inventory_.Replace(one.id, std::move(one.entry));
+            if (one.id < searchable_.size()) searchable_[one.id].clear();
+        } else if (one.entry.values.Count() > 0) {
+            // Its values are spelled otherwise than the listing rule asks,
+            // which only reading them whole shows.
+            read_.erase(std::find(read_.begin(), read_.end(), one.id));
+            inventory_.Remove(one.id);
+            dropped = true;
+        }
+        // A key gone since the scan keeps what was read: acting on it says so.
+    }
+    if (finished) completing_ = false;
+    if (dropped)
+        Arrange(keep, nearItem);
+    else if (!completed.empty())
+        InvalidateRect(list_, nullptr, FALSE);
+}
+
+void ProgramList::FinishCompleting() {
+    if (!completing_) return;
+    TakeCompleted(completer_->Finish(), true);
+}
+
+void ProgramList::EnsureValuesToArrange() {
+    if (!completing_) return;
+    for (const std::string& name : ScanValues())
+        if (std::find(scanValues_.begin(), scanValues_.end(), name) == scanValues_.end())
+            return FinishCompleting();
 }
 
 void ProgramList::SetSearch(const std::string& text) {
     search_ = text;
     filter_.loweredSearch = ToLowerAnsi(text);
+    EnsureValuesToArrange();
     Arrange(SelectedId(), SelectedItem(list_));
 }
 
 void ProgramList::SetShowSystemComponents(bool show) {
     filter_.showSystemComponents = show;
+    EnsureValuesToArrange();
     Arrange(SelectedId(), SelectedItem(list_));
 }
 
 void ProgramList::SetOrder(const std::optional<SortOrder>& order) {
     order_ = order;
+    EnsureValuesToArrange();
     Arrange(SelectedId(), SelectedItem(list_));
 }
 
@@ -491,7 +573,9 @@ void ProgramList::ShowSortArrow() {
     }
 }
 
-std::vector<const UninstallEntry*> ProgramList::ShownEntries() const {
+std::vector<const UninstallEntry*> ProgramList::ShownEntries() {
+    FinishCompleting();
+    for (const EntryId id : shown_) WholeEntry(id);
     std::vector<const UninstallEntry*> entries;
     entries.reserve(shown_.size());
     for (const EntryId id : shown_) entries.push_back(inventory_.Find(id));
@@ -504,7 +588,10 @@ std::optional<EntryId> ProgramList::SelectedId() const {
     return shown_[item];
 }
 
-const UninstallEntry* ProgramList::SelectedEntry() const { return EntryAt(SelectedItem(list_)); }
+const UninstallEntry* ProgramList::SelectedEntry() {
+    const std::optional<EntryId> id = SelectedId();
+    return id ? WholeEntry(*id) : nullptr;
+}
 
 void ProgramList::Remove(EntryId id) {
     const auto at = std::find(shown_.begin(), shown_.end(), id);

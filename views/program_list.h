@@ -22,6 +22,7 @@
 
 #include "framework/unique_handle.h"
 #include "inventory/program_inventory.h"
+#include "views/entry_completer.h"
 #include "views/icon_loader.h"
 #include "views/icon_slots.h"
 #include "views/program_order.h"
@@ -50,10 +51,15 @@ public:
     // column's heading, which sorts by it. False for any other notification.
     bool OnNotify(const NMHDR& header, LRESULT& result);
 
+    // The values a scan reads first of each registration: those the list
+    // needs to show every program as it is arranged now. The rest of each is
+    // read after the scan, while the list shows; a program drawn with all its
+    // columns or acted on before that is read whole at once.
+    std::vector<std::string> ScanValues() const { return ValuesToArrange(filter_, order_); }
     // A scan's steps, in this order: forget the last scan (remembering which
     // program was selected), take its entries batch by batch in registry
     // order, then select the same program again (or the item now in its
-    // place) and tell the change listener.
+    // place), tell the change listener and read the rest of the entries.
     void BeginScan();
     void AddScanned(std::vector<UninstallEntry>&& entries);
     void EndScan();
@@ -77,12 +83,16 @@ public:
     // How many programs the list shows, and how many there are.
     int ShownCount() const { return static_cast<int>(shown_.size()); }
     int TotalCount() const { return static_cast<int>(inventory_.Count()); }
-    // The programs shown, in the order shown.
-    std::vector<const UninstallEntry*> ShownEntries() const;
+    // The programs shown, in the order shown, each read whole.
+    std::vector<const UninstallEntry*> ShownEntries();
     // The selected program, or nothing.
     std::optional<EntryId> SelectedId() const;
-    // The selected program's entry, or null.
-    const UninstallEntry* SelectedEntry() const;
+    // The selected program's entry, read whole, or null.
+    const UninstallEntry* SelectedEntry();
+    // True until every entry of the last scan is read whole.
+    bool Completing() const { return completing_; }
+    // Waits until every entry of the last scan is read whole.
+    void FinishCompleting();
     // A column's text for the entry, as the Details view shows it.
     static std::string ColumnText(const UninstallEntry& entry, Column column);
 
@@ -110,7 +120,16 @@ public:
 
 private:
     const UninstallEntry* EntryAt(int item) const;
-    std::string TextOf(int item, int column) const;
+    // The entry, read whole first when the scan read only part of it; null
+    // for an id not held.
+    const UninstallEntry* WholeEntry(EntryId id);
+    std::string TextOf(int item, int column);
+    // The entries read whole after the scan: each takes its place, and one
+    // that, read whole, is not listed after all leaves the list.
+    void TakeCompleted(std::vector<EntryCompleter::Completed>&& completed, bool finished);
+    // Waits for the rest of the entries when the list is to be arranged by
+    // values the scan did not read first.
+    void EnsureValuesToArrange();
     int ImageOf(int item);
     // The slot that shows the program's icon; until its icon is found and
     // loaded, the default slot, and the program is asked for.
@@ -155,6 +174,11 @@ private:
     std::optional<SortOrder> order_;
     // Each entry's searchable text, made when a search first needs it.
     mutable std::vector<std::string> searchable_;
+    // The values the last scan read first, and whether the rest are still
+    // being read.
+    std::vector<std::string> scanValues_;
+    bool completing_ = false;
+    std::unique_ptr<EntryCompleter> completer_;
     // The program selected when a scan began: its registration and its item.
     std::optional<std::pair<UninstallSource, KeyName>> rememberedSelection_;
     int rememberedItem_ = -1;

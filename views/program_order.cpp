@@ -73,3 +73,24 @@ std::vector<EntryId> ArrangePrograms(
     for (std::size_t i = 0; i < sorted.size(); ++i) shown[i] = sorted[i].id;
     return shown;
 }
+
+std::vector<std::string> ValuesToArrange(const ProgramFilter& filter,
+                                         const std::optional<SortOrder>& order) {
+    std::vector<std::string> names = {"DisplayName", "UninstallString"};
+    if (!filter.showSystemComponents)
+        names.insert(names.end(), {"SystemComponent", "ParentKeyName", "ReleaseType"});
+    if (!filter.loweredSearch.empty()) names.push_back("Publisher");
+    if (order) {
+        switch (order->column) {
+            case Column::kPublisher: names.push_back("Publisher"); break;
+            case Column::kVersion: names.push_back("DisplayVersion"); break;
+            case Column::kInstalledOn: names.push_back("InstallDate"); break;
+            case Column::kSize: names.push_back("EstimatedSize"); break;
+            case Column::kName:
+            case Column::kSource: break;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}

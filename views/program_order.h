@@ -44,3 +44,10 @@ std::vector<EntryId> ArrangePrograms(
     const ProgramFilter& filter,
     const std::function<const std::string&(EntryId id, const UninstallEntry& entry)>& searchable,
     const std::optional<SortOrder>& order, const SortTexts& texts);
+
+// The values the list needs of every program to show them so: the name and
+// the uninstall command (whether a registration is listed at all), and what
+// the filter and the order look at. A scan reads only these first; the others
+// can wait until a program is drawn in the Details view or acted on.
+std::vector<std::string> ValuesToArrange(const ProgramFilter& filter,
+                                         const std::optional<SortOrder>& order);

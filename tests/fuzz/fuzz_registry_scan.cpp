@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -102,6 +103,12 @@ KeyName ArbitraryName(FuzzedDataProvider& input) {
     for (std::size_t i = 0; i < length; ++i)
         name += kAlphabet[input.ConsumeIntegralInRange<std::size_t>(0, kLetters - 1)];
     return name;
+}
+
+std::string FoldedAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 std::string ArbitraryValueName(FuzzedDataProvider& input) {
@@ -319,5 +326,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const unsigned readers : {1u, 2u, 3u}) Require(Scan(store, sources, readers) == expected);
+
+    // A first read of some values by name: the same keys in the same order,
+    // each value the one whose name matches ignoring case; reading those keys
+    // whole again gives the whole scan.
+    const std::vector<std::string> asked = {"DisplayIcon", "DisplayName", "UninstallString"};
+    std::vector<RegistrationKey> firstKeys;
+    ReadRegistrations(
+        store, sources,
+        {nullptr,
+         [&](UninstallEntry&& entry, std::size_t done) {
+             Require(done <= expected.size() && !entry.whole);
+             const Entry& whole = expected[done - 1];
+             Require(entry.source == whole.source && entry.keyName == whole.keyName);
+             for (const std::string& name : asked) {
+                 std::optional<std::string> text;
+                 for (const auto& [wholeName, wholeText] : whole.values)
+                     if (FoldedAscii(wholeName) == FoldedAscii(name)) text = wholeText;
+                 const auto found = entry.values.Find(name);
+                 Require(found.has_value() == text.has_value() && (!text || *found == *text));
+             }
+             firstKeys.push_back({entry.source, entry.keyName});
+         }},
+        3, asked);
+    Require(firstKeys.size() == expected.size());
+    std::vector<Entry> again;
+    ReadWholeRegistrations(store, firstKeys,
+                           {nullptr,
+                            [&](UninstallEntry&& entry, std::size_t) {
+                                Entry seen{entry.source, entry.keyName, {}, {}, {}};
+                                for (const RegistrationValues::Value value : entry.values) {
+                                    seen.values.emplace(value.name, value.text);
+                                    if (value.expandable) seen.expandable.emplace(value.name);
+                                    if (value.cut) seen.cut.emplace(value.name);
+                                }
+                                again.push_back(std::move(seen));
+                            }},
+                           2);
+    Require(again == expected);
     return 0;
 }

@@ -274,6 +274,55 @@ TEST_F(InventoryWindow, RescansFollowTheRegistryAndLoadOnlyNewIcons) {
     EXPECT_EQ(DetailsValue("DisplayName"), now[2].displayName);
 }
 
+// A scan reads first only what the list needs; the rest of each registration
+// comes in while the list shows. Whatever is drawn or asked for meanwhile is
+// the registration's, and the list ends as a scan of whole registrations
+// would have left it: one whose values are spelled otherwise than the listing
+// rule asks ("displayname") leaves it once read whole.
+TEST_F(InventoryWindow, TheRestOfEachRegistrationComesInWhileTheListShows) {
+    constexpr int kPrograms = 400;
+    for (int i = 0; i < kPrograms; ++i) {
+        char key[32], publisher[32];
+        std::snprintf(key, sizeof key, "P%04d", i);
+        std::snprintf(publisher, sizeof publisher, "Pub %04d", kPrograms - i);
+        ASSERT_TRUE(WriteUninstallKey(
+            key, {StringValue("DisplayName", key), StringValue("UninstallString", "un.exe"),
+                  StringValue("Publisher", publisher), StringValue("DisplayVersion", "1.0")}));
+    }
+    ASSERT_TRUE(WriteUninstallKey("P0100 odd", {StringValue("displayname", "Odd"),
+                                                StringValue("UninstallString", "un.exe")}));
+    dialog_ = std::make_unique<MainDialog>();
+    ASSERT_NE(dialog_->CreateModeless(IDD_MAIN_DIALOG, nullptr), nullptr);
+    list_ = dialog_->ProgramListWindow();
+    ProgramList& programs = dialog_->Programs();
+    // The rest comes as tasks of this thread, and none has run yet.
+    ASSERT_TRUE(programs.Completing());
+    EXPECT_EQ(CellText(list_, 3, 0), "P0003");
+    // Drawn in the Details view at once: every column is the registration's.
+    programs.SetViewMode(ListViewMode::kDetails);
+    EXPECT_EQ(CellText(list_, 3, 1), "Pub 0397");
+    EXPECT_EQ(CellText(list_, 3, 2), "1.0");
+    ShowWindow(dialog_->Handle(), SW_SHOWNOACTIVATE);
+    WaitForIcons();
+    // A rescan while the rest is read gives that reading up and starts anew.
+    ScanInventory(programs);
+    ScanInventory(programs);
+    for (int i = 0; i < 500 && programs.Completing(); ++i) PausePumpingMessages(20);
+    ASSERT_FALSE(programs.Completing());
+
+    EXPECT_EQ(ItemCount(list_), kPrograms);
+    const std::vector<std::string> names = ItemTexts();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Odd"), 0);
+    for (const UninstallEntry* entry : programs.ShownEntries()) {
+        ASSERT_TRUE(entry->whole);
+        ASSERT_EQ(ValueOf(*entry, "DisplayVersion"), "1.0");
+    }
+    // Sorting by a column the scan did not read first sorts by the whole values.
+    programs.SetOrder(SortOrder{Column::kPublisher, false});
+    EXPECT_EQ(CellText(list_, 0, 0), "P0399");
+    EXPECT_EQ(CellText(list_, 0, 1), "Pub 0001");
+}
+
 // Many programs, each with an icon file of its own, seen page by page: the
 // items in view show their own icons, no two sources share an image, and the
 // image lists keep the size a few pages need, however many programs there are.

@@ -206,6 +206,98 @@ TEST(ArrangePrograms, SearchAndHidingPickBeforeTheOrderApplies) {
     EXPECT_EQ(f.Names(filter, std::nullopt), (Names{"Contoso Runtime", "Viewer"}));
 }
 
+// A scan reads first only the values ValuesToArrange names; the list shows
+// those entries arranged exactly as it would show them read whole, whatever
+// the search, the hiding and the order.
+TEST(ArrangePrograms, TheValuesAScanReadsFirstArrangeAsWholeEntriesDo) {
+    struct Values {
+        const char* name;
+        const char* publisher;
+        const char* version;
+        const char* date;
+        std::uint32_t size;
+        std::uint32_t systemComponent;
+        const char* parent;
+        const char* release;
+    };
+    const Values programs[] = {
+        {"Contoso Editor", "Contoso", "2.0", "20200101", 300, 0, nullptr, nullptr},
+        {"Viewer", "contoso", "10.1", "2019-05-05", 0, 1, nullptr, nullptr},
+        {"Runtime", "Fabrikam", "1.5", nullptr, 20, 0, "Contoso Editor", nullptr},
+        {"Hotfix KB1", nullptr, nullptr, "1/2/2021", 5, 0, nullptr, "Hotfix"},
+        {"alpha", "Northwind", "3", "20221212", 7000, 0, nullptr, "Update"},
+    };
+    ProgramInventory whole, first;
+    std::vector<EntryId> read;
+    for (const Values& v : programs) {
+        UninstallEntry entry = Program(v.name);
+        const std::pair<const char*, const char*> texts[] = {{"Publisher", v.publisher},
+                                                             {"DisplayVersion", v.version},
+                                                             {"InstallDate", v.date},
+                                                             {"ParentKeyName", v.parent},
+                                                             {"ReleaseType", v.release}};
+        for (const auto& [name, text] : texts)
+            if (text) entry.values.Set(name, text);
+        entry.values.Set("Comments", "not needed to arrange");
+        if (v.size) entry.numbers.Set("EstimatedSize", v.size);
+        if (v.systemComponent) entry.numbers.Set("SystemComponent", v.systemComponent);
+        read.push_back(*whole.Add(UninstallEntry(entry)));
+        first.Add(std::move(entry));
+    }
+    const SortTexts sortTexts = {[](const UninstallEntry& entry, Column column) {
+                                     switch (column) {
+                                         case Column::kPublisher:
+                                             return ValueOf(entry, "Publisher");
+                                         case Column::kVersion:
+                                             return ValueOf(entry, "DisplayVersion");
+                                         default: return ValueOf(entry, "DisplayName");
+                                     }
+                                 },
+                                 [](const std::string& text) { return ToLowerAnsi(text); }};
+    const auto arrange = [&](const ProgramInventory& inventory, const ProgramFilter& filter,
+                             const std::optional<SortOrder>& order) {
+        std::map<EntryId, std::string> searchable;
+        return ArrangePrograms(
+            inventory, read, filter,
+            [&searchable](EntryId id, const UninstallEntry& entry) -> const std::string& {
+                return searchable[id] = SearchableText(entry);
+            },
+            order, sortTexts);
+    };
+
+    std::vector<std::optional<SortOrder>> orders = {std::nullopt};
+    for (int column = 0; column < kColumnCount; ++column)
+        for (const bool descending : {false, true})
+            orders.push_back(SortOrder{static_cast<Column>(column), descending});
+    for (const char* search : {"", "contoso"})
+        for (const bool showSystemComponents : {true, false})
+            for (const std::optional<SortOrder>& order : orders) {
+                ProgramFilter filter;
+                filter.loweredSearch = search;
+                filter.showSystemComponents = showSystemComponents;
+                // The scan's first read: only the named values of each.
+                const std::vector<std::string> names = ValuesToArrange(filter, order);
+                ProgramInventory partial;
+                for (const EntryId id : read) {
+                    const UninstallEntry& entry = *first.Find(id);
+                    UninstallEntry part = Program("");
+                    part.whole = false;
+                    for (const std::string& name : names) {
+                        if (const auto text = entry.values.Find(name)) part.values.Set(name, *text);
+                        if (const auto number = NumberOf(entry, name))
+                            part.numbers.Set(name, *number);
+                    }
+                    partial.Add(std::move(part));
+                }
+                const std::vector<EntryId> shown = arrange(whole, filter, order);
+                EXPECT_EQ(arrange(partial, filter, order), shown)
+                    << "search '" << search << "', system components "
+                    << (showSystemComponents ? "shown" : "hidden") << ", order "
+                    << (order ? static_cast<int>(order->column) : -1);
+                EXPECT_FALSE(shown.empty());
+            }
+}
+
 TEST(TableText, CsvQuotesWhatWouldBreakAFieldAndTabsKeepColumns) {
     EXPECT_EQ(CsvRecord({"plain", "a,b", "say \"hi\"", "two\r\nlines", " padded", ""}),
               "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\" padded\",\r\n");

@@ -267,6 +267,84 @@ TEST_P(RegistrationReader, AFailingReaderEndsTheReadingWithItsFailure) {
     EXPECT_LT(taken, 200u);
 }
 
+// The first read asks only for the values the list needs, by name (the
+// registry compares names ignoring case); reading the same keys whole later
+// gives what a whole read gives, and a key gone meanwhile no values.
+TEST_P(RegistrationReader, AFirstReadHoldsTheNamedValuesAndAWholeReadTheRest) {
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "App " + std::to_string(1000 + i);
+        Register(kLocalMachine, MachineView(), Utf16FromAnsi(name), name);
+        fixture->AddString(kLocalMachine, MachineView(), In(kBranch, Utf16FromAnsi(name)),
+                           "Publisher", "Publisher " + std::to_string(i));
+    }
+    const KeyName odd = In(kBranch, u"Odd");
+    fixture->AddString(kLocalMachine, MachineView(), odd, "displayname", "lower");
+    fixture->AddString(kLocalMachine, MachineView(), odd, "UninstallString", "un.exe");
+    fixture->AddValue(kLocalMachine, MachineView(), odd, "SYSTEMCOMPONENT", kRegDword,
+                      std::string("\x01\0\0\0", 4));
+    fixture->AddString(kLocalMachine, MachineView(), odd, "Huge",
+                       std::string(RegistrationValues::kLongestHeldText + 5, 'H'));
+    Register(kCurrentUser, RegistryView::kDefault, u"Mine", "Per-user");
+
+    const std::vector<std::string> only = {"DisplayName", "UninstallString", "SystemComponent",
+                                           "Huge"};
+    std::vector<UninstallEntry> first;
+    ReadRegistrations(
+        fixture->Store(), UninstallSources(fixture->Wow64()),
+        {nullptr, [&](UninstallEntry&& entry, std::size_t) { first.push_back(std::move(entry)); }},
+        3, only);
+    ASSERT_EQ(first.size(), 42u);
+    for (const UninstallEntry& entry : first) EXPECT_FALSE(entry.whole);
+    EXPECT_FALSE(first[0].values.Has("Publisher"));
+    EXPECT_EQ(ValueOf(first[0], "DisplayName"), "App 1000");
+    const UninstallEntry& oddFirst = first[40];
+    ASSERT_EQ(oddFirst.keyName, u"Odd");
+    EXPECT_EQ(ValueOf(oddFirst, "DisplayName"), "lower");
+    EXPECT_EQ(NumberOf(oddFirst, "SystemComponent"), 1u);
+    EXPECT_TRUE(oddFirst.values.AnyCut());
+    EXPECT_EQ(ValueOf(oddFirst, "Huge").size(), RegistrationValues::kLongestHeldText);
+
+    std::vector<RegistrationKey> keys;
+    for (const UninstallEntry& entry : first) keys.push_back({entry.source, entry.keyName});
+    fixture->Remove(kLocalMachine, MachineView(), In(kBranch, u"App 1005"));
+    const std::vector<UninstallEntry> whole = Read();
+    std::vector<UninstallEntry> again;
+    ReadWholeRegistrations(fixture->Store(), keys,
+                           {nullptr,
+                            [&](UninstallEntry&& entry, std::size_t done) {
+                                again.push_back(std::move(entry));
+                                EXPECT_EQ(done, again.size());
+                            }},
+                           3);
+    ASSERT_EQ(again.size(), keys.size());
+    EXPECT_EQ(again[5].values.Count(), 0u);
+    again.erase(again.begin() + 5);
+    ASSERT_EQ(again.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_TRUE(again[i].whole);
+        EXPECT_EQ(again[i].keyName, whole[i].keyName) << i;
+        EXPECT_EQ(again[i].values, whole[i].values) << i;
+    }
+    // Read whole, the odd one has no value the listing rule asks for.
+    EXPECT_FALSE(IsListable(again[39]));
+}
+
+// The reader asks before handing each entry on; told to stop, it hands on no
+// more, however many threads read ahead.
+TEST_P(RegistrationReader, ReadingStopsWhenTheObserverSaysSo) {
+    for (int i = 0; i < 200; ++i)
+        Register(kLocalMachine, MachineView(), Utf16FromAnsi("App " + std::to_string(1000 + i)),
+                 "App");
+    for (const unsigned readers : {1u, 3u}) {
+        std::size_t taken = 0;
+        ReadRegistrations(
+            fixture->Store(), UninstallSources(fixture->Wow64()),
+            {nullptr, [&](UninstallEntry&&, std::size_t) { ++taken; }, [&] { return taken == 70; }},
+            readers);
+        EXPECT_EQ(taken, 70u) << readers;
+    }
+}
+
 TEST_P(RegistrationReader, NoBranchesMeanNoRegistrations) {
     std::size_t total = 99;
     EXPECT_TRUE(Read(fixture->Store(), &total).empty());

@@ -25,6 +25,10 @@ public:
                              std::uint32_t& dataSize) override {
         return inner_.EnumValue(key, index, name, nameSize, type, data, dataSize);
     }
+    RegistryStatus QueryValue(Key key, const char* name, std::uint32_t& type, std::uint8_t* data,
+                              std::uint32_t& dataSize) override {
+        return inner_.QueryValue(key, name, type, data, dataSize);
+    }
     RegistryStatus DeleteKey(Key key) override { return inner_.DeleteKey(key); }
 
 private:
