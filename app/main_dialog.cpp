@@ -151,8 +151,8 @@ void MainDialog::SelectFirstProgram() {
 
 bool MainDialog::OnShowWindow(WPARAM wParam, LPARAM, LRESULT&) {
     // The window is visible once this message is through: then the icons
-    // asked for meanwhile are loaded.
-    if (wParam) PostUiTask(Handle(), [this] { programs_.StartIconLoading(); });
+    // asked for meanwhile are loaded, and the rest of the entries read.
+    if (wParam) PostUiTask(Handle(), [this] { programs_.StartBackgroundWork(); });
     return false;
 }
 

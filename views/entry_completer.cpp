@@ -12,6 +12,9 @@ namespace {
 // ago: the columns fill as they come, without a task for every entry.
 constexpr std::size_t kBatchEntries = 1024;
 constexpr DWORD kBatchMilliseconds = 100;
+// Two threads read at once: the registry answers them sooner than one, and
+// the user-interface thread's own reading still gets its turn.
+constexpr unsigned kReaders = 2;
 
 }  // namespace
 
@@ -77,7 +80,8 @@ void EntryCompleter::Read(const std::vector<EntryId>& ids,
                                     }
                                     if (announce) Announce();
                                 },
-                                [this] { return stop_.load(); }});
+                                [this] { return stop_.load(); }},
+                               kReaders);
     } catch (const std::exception&) {
         // Memory ran out: the entries not read stay as the scan read them,
         // and are read whole when they are needed.

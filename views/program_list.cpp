@@ -337,7 +337,7 @@ void ProgramList::AskWhereIconIs(EntryId id) {
 
 void ProgramList::RequestAsked() {
     requestPosted_ = false;
-    // Kept until the window shows (StartIconLoading): nothing is drawn before.
+    // Kept until the window shows (StartBackgroundWork): nothing is drawn before.
     if (!IsWindowVisible(mainWindow_)) return;
     EnsureSlotsForThePage();
     if (loader_) {
@@ -415,7 +415,8 @@ UniqueIcon ProgramList::SelectedLargeIcon() {
     return UniqueIcon(ImageList_GetIcon(largeImages_, slot, ILD_NORMAL));
 }
 
-void ProgramList::StartIconLoading() {
+void ProgramList::StartBackgroundWork() {
+    if (completionWaits_) StartCompleting();
     if ((!toRequest_.empty() || !programsToRequest_.empty()) && !requestPosted_) RequestAsked();
 }
 
@@ -427,6 +428,7 @@ bool ProgramList::LoadingIcons() const {
 void ProgramList::BeginScan() {
     completer_->Stop();
     completing_ = false;
+    completionWaits_ = false;
     scanValues_ = ScanValues();
     rememberedItem_ = SelectedItem(list_);
     rememberedSelection_.reset();
@@ -475,7 +477,14 @@ void ProgramList::EndScan() {
         }
     }
     Arrange(keep, rememberedItem_);
+    // The rest of the entries is read once the window shows.
+    completing_ = true;
+    completionWaits_ = !IsWindowVisible(mainWindow_);
+    if (!completionWaits_) StartCompleting();
+}
 
+void ProgramList::StartCompleting() {
+    completionWaits_ = false;
     std::vector<EntryId> ids;
     std::vector<RegistrationKey> keys;
     for (const EntryId id : read_) {
@@ -516,6 +525,7 @@ void ProgramList::TakeCompleted(std::vector<EntryCompleter::Completed>&& complet
 }
 
 void ProgramList::FinishCompleting() {
+    if (completionWaits_) StartCompleting();
     if (!completing_) return;
     TakeCompleted(completer_->Finish(), true);
 }

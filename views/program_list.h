@@ -107,10 +107,11 @@ public:
 
     // True while icons are asked for, being loaded or handed over.
     bool LoadingIcons() const;
-    // The icons asked for while the main window was hidden go to the loader
-    // now: call once the window shows. (Its loading thread would compete with
-    // the window's own start for the processor.)
-    void StartIconLoading();
+    // The icons asked for while the main window was hidden go to the loader,
+    // and the rest of the entries of a scan that ended meanwhile is read: call
+    // once the window shows. (Their threads would compete with the window's
+    // own start for the processor and the registry.)
+    void StartBackgroundWork();
 
     // Called whenever what the list shows changed: after a scan, a removal,
     // a new search, order or hiding, when the list and its selection are final.
@@ -130,6 +131,8 @@ private:
     // Waits for the rest of the entries when the list is to be arranged by
     // values the scan did not read first.
     void EnsureValuesToArrange();
+    // Starts reading the rest of every entry the scan read in part.
+    void StartCompleting();
     int ImageOf(int item);
     // The slot that shows the program's icon; until its icon is found and
     // loaded, the default slot, and the program is asked for.
@@ -178,6 +181,7 @@ private:
     // being read.
     std::vector<std::string> scanValues_;
     bool completing_ = false;
+    bool completionWaits_ = false;  // for the window to show
     std::unique_ptr<EntryCompleter> completer_;
     // The program selected when a scan began: its registration and its item.
     std::optional<std::pair<UninstallSource, KeyName>> rememberedSelection_;
