@@ -11,7 +11,8 @@ Box ToBox(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 // The offset of a monitor's work area from its corner: window placements are
 // given in the coordinates of the work area of the primary monitor.
 POINT WorkspaceOffset() {
-    MONITORINFO monitor = {sizeof monitor};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
     const POINT origin = {0, 0};
     GetMonitorInfoA(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &monitor);
     return {monitor.rcWork.left - monitor.rcMonitor.left,
@@ -21,7 +22,8 @@ POINT WorkspaceOffset() {
 }  // namespace
 
 SavedWindow CurrentPlacement(HWND window) {
-    WINDOWPLACEMENT placement = {sizeof placement};
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
     GetWindowPlacement(window, &placement);
     const POINT offset = WorkspaceOffset();
     const RECT& normal = placement.rcNormalPosition;
@@ -40,12 +42,14 @@ int RestorePlacement(HWND window, const SavedWindow& saved, SIZE minimum, int sh
     const Box wanted = {saved.left, saved.top, saved.left + std::max<int>(saved.width, minimum.cx),
                         saved.top + std::max<int>(saved.height, minimum.cy)};
     const RECT wantedRect = {wanted.left, wanted.top, wanted.right, wanted.bottom};
-    MONITORINFO monitor = {sizeof monitor};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
     GetMonitorInfoA(MonitorFromRect(&wantedRect, MONITOR_DEFAULTTONEAREST), &monitor);
     const Box kept = KeptInside(wanted, ToBox(monitor.rcWork));
 
     const POINT offset = WorkspaceOffset();
-    WINDOWPLACEMENT placement = {sizeof placement};
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
     GetWindowPlacement(window, &placement);
     placement.rcNormalPosition = {kept.left - offset.x, kept.top - offset.y, kept.right - offset.x,
                                   kept.bottom - offset.y};
