@@ -432,7 +432,7 @@ void ProgramList::BeginScan() {
     scanValues_ = ScanValues();
     rememberedItem_ = SelectedItem(list_);
     rememberedSelection_.reset();
-    if (const UninstallEntry* selected = SelectedEntry())
+    if (const UninstallEntry* selected = EntryAt(rememberedItem_))
         rememberedSelection_.emplace(selected->source, selected->keyName);
     // The items go first: nothing drawn meanwhile reaches an entry that is gone.
     read_.clear();
