@@ -82,7 +82,7 @@ int EntryMenuPosition(EntryCommand command) {
     return 0;
 }
 
-void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
+bool ActionScenario::PostEntryCommand(HWND menu, EntryCommand command) {
     for (int i = 0; i < EntryMenuPosition(command); ++i) PostKeys(menu, {VK_DOWN});
     switch (command) {
         case EntryCommand::kListView: PostKeys(menu, {VK_RIGHT, VK_RETURN}); break;
@@ -92,12 +92,26 @@ void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
             break;
         default: PostKeys(menu, {VK_RETURN}); break;
     }
-    EXPECT_TRUE(WaitForNoPopupMenu(program));
+    return WaitForNoPopupMenu(program);
+}
+
+void ActionScenario::ChooseEntryCommand(HWND menu, EntryCommand command) {
+    EXPECT_TRUE(PostEntryCommand(menu, command));
 }
 
 void ActionScenario::RunEntryCommand(HWND mainWindow, int item, EntryCommand command) {
-    const HWND menu = OpenEntryMenu(mainWindow, item);
-    ASSERT_NE(menu, nullptr) << "no context menu; the program " << program.Describe();
-    ChooseEntryCommand(menu, command);
+    // A menu opened in a program's first moments under Wine now and then
+    // stays open without taking the keys: nothing was chosen, so it is closed
+    // and the command chosen again.
+    constexpr int kAttempts = 2;
+    bool chosen = false;
+    for (int attempt = 0; attempt < kAttempts && !chosen; ++attempt) {
+        const HWND menu = OpenEntryMenu(mainWindow, item);
+        ASSERT_NE(menu, nullptr) << "no context menu; the program " << program.Describe();
+        chosen = PostEntryCommand(menu, command);
+        for (HWND open : PopupMenus(program.Id())) PostKeys(open, {VK_ESCAPE});
+        ASSERT_TRUE(WaitForNoPopupMenu(program));
+    }
+    EXPECT_TRUE(chosen);
     EXPECT_TRUE(Responds(mainWindow));
 }

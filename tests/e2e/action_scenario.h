@@ -56,4 +56,8 @@ protected:
     void ChooseEntryCommand(HWND menu, EntryCommand command);
     // Both, then waits until the program answers again.
     void RunEntryCommand(HWND mainWindow, int item, EntryCommand command);
+
+private:
+    // Posts the keys that choose the command; true once the menu has gone.
+    bool PostEntryCommand(HWND menu, EntryCommand command);
 };

@@ -129,6 +129,10 @@ TEST_F(ProgramListing, ListsTheKeysWithBothValuesInEnumerationOrder) {
     ASSERT_NE(mainWindow, nullptr) << program.Describe();
     EXPECT_EQ(WindowText(mainWindow), ExpectedTitle());
     const RemoteListView list = ProgramList(mainWindow);
+    // The first read asks for the values by name, which the registry matches
+    // ignoring case: the keys spelled otherwise show until they are read
+    // whole, moments later.
+    for (DWORD waited = 0; list.ItemCount() != 20 && waited < kWaitLimitMs; waited += 50) Sleep(50);
     EXPECT_EQ(list.Column(0), expected);
     EXPECT_EQ(list.SelectedItem(), 0);
     ExpectLabelShows(GetDlgItem(mainWindow, IDC_HINT_LABEL), "20 programs installed",
