@@ -1,6 +1,9 @@
 #include "app/main_dialog.h"
 
 #include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
 
 #include "actions/copy_program.h"
 #include "actions/entry_menu.h"
@@ -50,6 +53,27 @@ SavedView SavedOf(ListViewMode mode) {
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
+// The view settings are read on a thread of their own while the window is
+// made: the XML parser they need takes about as long to load as the rest of
+// the window's set-up. Without that thread they are read when needed.
+std::future<ViewSettings> ReadViewSettingsAhead() {
+    try {
+        return std::async(std::launch::async, [] {
+            const bool com = SUCCEEDED(CoInitialize(nullptr));
+            ViewSettings settings;
+            try {
+                settings = LoadViewSettings();
+            } catch (const std::exception&) {
+                // No memory: the defaults, as for a file that cannot be read.
+            }
+            if (com) CoUninitialize();
+            return settings;
+        });
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 const MessageHandler<MainDialog> MainDialog::kMessages[] = {
@@ -90,6 +114,7 @@ int MainDialog::Run(int showCommand) {
     MessageLoop loop;
     MainDialog dialog;
     dialog.showCommand_ = showCommand;
+    dialog.viewSettingsAhead_ = ReadViewSettingsAhead();
     if (!dialog.CreateModeless(IDD_MAIN_DIALOG, nullptr, &loop)) return 0;
     // After the dialog's own keyboard handling, so that it comes first.
     loop.AddFilter(&dialog.shortcuts_);
@@ -121,7 +146,7 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     hintLabel_.textColor = kHintColour;
     captionLabel_.Attach(GetDlgItem(window, IDC_DETAILS_CAPTION));
     SetUpSearchBox();
-    const ViewSettings settings = LoadViewSettings();
+    const ViewSettings settings = TakeViewSettings();
     SetUpProgramList(settings);
     details_.Attach(window, dpi_);
     ShowEntryDetails();
@@ -205,6 +230,11 @@ void MainDialog::SetUpSearchBox() {
     // The hint shown while the box is empty; the control takes it as wide text.
     const std::wstring cue = WideFromAnsi(GetText("_SearchCue"));
     SendMessageW(SearchBox(), EM_SETCUEBANNER, FALSE, reinterpret_cast<LPARAM>(cue.c_str()));
+}
+
+ViewSettings MainDialog::TakeViewSettings() {
+    if (!viewSettingsAhead_.valid()) return LoadViewSettings();
+    return viewSettingsAhead_.get();
 }
 
 void MainDialog::SetUpProgramList(const ViewSettings& settings) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "actions/uninstall_jobs.h"
@@ -80,6 +81,7 @@ private:
     void SetUpBanner();
     void SetUpSearchBox();
     void SetUpProgramList(const ViewSettings& settings);
+    ViewSettings TakeViewSettings();
     void SaveSettings() const;
     // The list changed (a scan ended, a program was removed, the search, the
     // order or the hiding changed): the totals line and the details follow.
@@ -100,6 +102,7 @@ private:
     DialogLayout layout_;
     // Released with the dialog object, after the message loop has ended.
     ComPtr<ISkinEngine> skinEngine_;
+    std::future<ViewSettings> viewSettingsAhead_;  // read while the window is made
     CaptionLabel hintLabel_;
     CaptionLabel captionLabel_;
     BannerHost banner_;

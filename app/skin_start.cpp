@@ -31,12 +31,12 @@ bool ClassRegistered(REFCLSID clsid) {
 }  // namespace
 
 ComPtr<ISkinEngine> StartSkin(HWND mainWindow) {
-    const SkinSettings settings = LoadSkinSettings(ModuleFolder() + "\\common.xml");
-
     // Any failure of the engine leaves the window with its plain look; the
-    // engine is let go at once.
+    // engine is let go at once. Without an engine its settings are not read:
+    // that takes the XML parser, the longest part of an unskinned start.
     ComPtr<ISkinEngine> engine;
     if (!ClassRegistered(CLSID_SkinEngine)) return {};
+    const SkinSettings settings = LoadSkinSettings(ModuleFolder() + "\\common.xml");
     if (FAILED(CoCreateInstance(CLSID_SkinEngine, nullptr, kAnyComServer, IID_ISkinEngine,
                                 engine.PutVoid())) ||
         !engine)

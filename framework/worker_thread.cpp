@@ -6,6 +6,7 @@ bool WorkerThread::Start(std::function<void()> work) {
     Join();
     work_ = std::move(work);
     failed_ = false;
+    workEnded_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
     return static_cast<bool>(thread_);
 }
@@ -18,8 +19,9 @@ void WorkerThread::Join() {
 
 bool WorkerThread::WaitFor(DWORD limitMs) {
     if (!thread_) return true;
-    WaitPumpingMessages(thread_.get(), limitMs);
-    return WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0;
+    const HANDLE ended = workEnded_ ? workEnded_.get() : thread_.get();
+    WaitPumpingMessages(ended, limitMs);
+    return WaitForSingleObject(ended, 0) == WAIT_OBJECT_0;
 }
 
 DWORD WINAPI WorkerThread::Main(void* parameter) {
@@ -29,5 +31,6 @@ DWORD WINAPI WorkerThread::Main(void* parameter) {
     } catch (...) {
         self->failed_ = true;
     }
+    if (self->workEnded_) SetEvent(self->workEnded_.get());
     return 0;
 }

@@ -20,8 +20,9 @@ public:
     bool Start(std::function<void()> work);
     // Returns when the thread has ended (at once when none runs).
     void Join();
-    // Waits at most `limitMs` for the thread to end; true when it has (or
-    // none runs). The thread is still to be joined.
+    // Waits at most `limitMs` for the work to end; true when it has (or
+    // none runs). The thread is still to be joined: under Wine it takes some
+    // milliseconds more to end, telling every library that it goes.
     bool WaitFor(DWORD limitMs);
     bool Running() const { return static_cast<bool>(thread_); }
     // True when the work ended by an exception (no memory, say), which the
@@ -33,5 +34,6 @@ private:
 
     std::function<void()> work_;
     std::atomic<bool> failed_{false};
+    UniqueKernelHandle workEnded_;  // an event
     UniqueKernelHandle thread_;
 };

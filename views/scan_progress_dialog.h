@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "framework/dialog.h"
@@ -20,9 +22,9 @@ public:
     using Step = std::function<void(ScanProgressDialog& dialog)>;
 
     // `prepare` runs on the calling thread while the dialog initialises,
-    // `work` on a worker thread. With `quietMs`, the dialog waits that long
-    // for the worker (its thread's messages moving) before it would first
-    // show: work done by then ends it without its ever showing.
+    // `work` on a worker thread. With `quietMs`, the worker first gets that
+    // long (the calling thread's messages moving) before the dialog is made:
+    // work done by then has its tasks run without the dialog ever existing.
     ScanProgressDialog(Step prepare, Step work, DWORD quietMs = 0);
 
     // Shows the dialog modally, owned by `owner`; returns after the work ended.
@@ -31,7 +33,7 @@ public:
     // For the worker: runs `task` on the dialog's thread, in the order posted.
     bool Post(std::function<void()> task);
 
-    // On the dialog's thread.
+    // On the dialog's thread; without the dialog (quiet work), they do nothing.
     void SetStatusText(const std::string& text);
     void SetButtonText(const std::string& text);
     void SetCaptionText(const std::string& text);
@@ -48,6 +50,10 @@ private:
     bool OnInitDialog(WPARAM, LPARAM, LRESULT& result);
     bool OnCommand(WPARAM wParam, LPARAM, LRESULT& result);
     void DoWork();
+    // Hands the tasks held while there was no dialog to its queue, in order.
+    void OpenQueue();
+    // Runs the tasks still held, on the calling thread.
+    void RunHeldTasks();
     HWND ProgressBar() const;
 
     friend class MessageRouter<ScanProgressDialog, Dialog>;
@@ -58,4 +64,7 @@ private:
     DWORD quietMs_;
     WorkerThread worker_;
     std::atomic<bool> incomplete_{false};
+    std::mutex postMutex_;
+    bool queueOpen_ = false;
+    std::deque<std::function<void()>> held_;
 };
