@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/system_library.h"
 #include "framework/whole_file.h"
 #include "settings/language_table.h"
 #include "text/code_page.h"
@@ -41,7 +42,9 @@ std::string AskForFile(HWND owner) {
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = kExtension;
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameA(&dialog)) return {};
+    static const auto askForName =
+        LateSystemExport<decltype(&GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+    if (!askForName || !askForName(&dialog)) return {};
     return file.data();
 }
 

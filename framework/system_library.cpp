@@ -23,3 +23,5 @@ UniqueLibrary LoadSystemLibrary(const char* fileName) {
     // unlike the LOAD_LIBRARY_SEARCH_ flags.
     return UniqueLibrary(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
+
+HMODULE KeptSystemLibrary(const char* fileName) { return LoadSystemLibrary(fileName).release(); }

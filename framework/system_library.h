@@ -27,3 +27,15 @@ Function FindExport(HMODULE library, const char* name) {
     if (!library) return nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
+
+// A library the program first needs after it has started, loaded on the first
+// call and kept for the rest of the process: what the start does not need is
+// not loaded on the way to the first look. Null when the library is missing.
+HMODULE KeptSystemLibrary(const char* fileName);
+
+// The export of such a library; null when the library or the export is
+// missing. Callers keep it in a static, so that each is looked up once.
+template <typename Function>
+Function LateSystemExport(const char* fileName, const char* name) {
+    return FindExport<Function>(KeptSystemLibrary(fileName), name);
+}

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/existing_file.h"
+#include "framework/system_library.h"
 #include "inventory/product_icon.h"
 
 namespace {
@@ -12,8 +13,10 @@ namespace {
 // A failed lookup may leave an invalid handle in the record: only the result
 // tells whether the icon is real.
 UniqueIcon ShellIcon(const char* path, UINT sizeFlag) {
+    static const auto getFileInfo =
+        LateSystemExport<decltype(&SHGetFileInfoA)>("shell32.dll", "SHGetFileInfoA");
     SHFILEINFOA info = {};
-    if (!SHGetFileInfoA(path, 0, &info, sizeof info, SHGFI_ICON | sizeFlag)) return {};
+    if (!getFileInfo || !getFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | sizeFlag)) return {};
     return UniqueIcon(info.hIcon);
 }
 
@@ -36,8 +39,10 @@ FileIcons OwnIcons(const char* path, int index, IconSizes sizes) {
         if (icons.large) icons.small = IconOfSize(path, index, sizes.small);
         return icons ? std::move(icons) : FileIcons();
     }
+    static const auto extractIcons =
+        LateSystemExport<decltype(&ExtractIconExA)>("shell32.dll", "ExtractIconExA");
     HICON large = nullptr, small = nullptr;
-    if (ExtractIconExA(path, index, &large, &small, 1) > 0) {
+    if (extractIcons && extractIcons(path, index, &large, &small, 1) > 0) {
         icons.large.reset(large);
         icons.small.reset(small);
     }

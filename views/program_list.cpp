@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/dpi.h"
+#include "framework/system_library.h"
 #include "framework/ui_task.h"
 #include "inventory/registration_reader.h"
 #include "registry/system_key_store.h"
@@ -81,8 +82,12 @@ std::string ShortDate(const InstallDate& date) {
 
 // As the shell shows sizes ("12.3 MB").
 std::string ShellSize(std::uint32_t kib) {
+    static const auto formatSize =
+        LateSystemExport<decltype(&StrFormatByteSize64A)>("shlwapi.dll", "StrFormatByteSize64A");
+    const LONGLONG bytes = static_cast<LONGLONG>(kib) * kBytesPerKib;
     char text[kShortTextSize] = {};
-    StrFormatByteSize64A(static_cast<LONGLONG>(kib) * kBytesPerKib, text, kShortTextSize);
+    if (!formatSize) return std::to_string(bytes);
+    formatSize(bytes, text, kShortTextSize);
     return text;
 }
 
