@@ -11,7 +11,11 @@ constexpr char kSection[] = "String";
 constexpr DWORD kValueBufferSize = 65536;
 
 void TranslateOne(const LanguageTable& table, HWND window) {
-    const std::string text = ConvertEscapes(table.GetText(WindowText(window)));
+    // A window without text (a picture, the search box) has nothing to look
+    // up, and every lookup opens the file again.
+    const std::string key = WindowText(window);
+    if (key.empty()) return;
+    const std::string text = ConvertEscapes(table.GetText(key));
     if (!text.empty()) SetWindowTextA(window, text.c_str());
 }
 

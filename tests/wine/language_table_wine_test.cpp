@@ -51,8 +51,9 @@ TEST_F(Language, FileIsReadAfreshOnEveryLookup) {
 }
 
 TEST_F(Language, TranslateWindowUsesEachTextAsKey) {
+    // A line without a key: a window without text is left alone all the same.
     Use("[String]\r\nTest Dialog=Translated Dialog\r\nUninstall=Deinstallieren\r\n"
-        "Inner=Inner\\nText\r\n");
+        "Inner=Inner\\nText\r\n=Filled\r\n");
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kTestDialog),
                                      nullptr, NoDialogProcedure, 0);
     ASSERT_NE(dialog, nullptr);
