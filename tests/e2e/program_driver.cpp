@@ -82,6 +82,12 @@ HWND FindScanDialog(DWORD processId) {
     return nullptr;
 }
 
+HWND FindMainWindow(DWORD processId) {
+    for (HWND window : TopLevelWindows(processId))
+        if (IsMainWindow(window)) return window;
+    return nullptr;
+}
+
 }  // namespace
 
 ProgramProcess ProgramProcess::Start(const std::string& executable) {
@@ -97,23 +103,36 @@ ProgramProcess ProgramProcess::StartWatchingFirstScan(const std::string& executa
     if (!StartProcess(executable, DEBUG_ONLY_THIS_PROCESS, started)) return {};
     ProgramProcess program(UniqueKernelHandle(started.hProcess), started.dwProcessId);
 
+    // A first scan that ends within its quiet time never makes its dialog.
+    // Every thread started once the main window exists is held until the
+    // dialog shows: the scan's worker is among them, so the scan cannot end
+    // meanwhile, and nothing changes the dialog's texts while they are read.
+    std::vector<UniqueKernelHandle> held;
     bool initialBreakpoint = true;
-    DEBUG_EVENT event = {};
-    while (WaitForDebugEvent(&event, kWaitLimitMs)) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kWaitLimitMs) {
+        const HWND dialog = FindScanDialog(program.Id());
+        if (dialog && IsWindowVisible(dialog)) {
+            state.seen = true;
+            state.caption = WindowText(dialog);
+            state.status = WindowText(GetDlgItem(dialog, IDC_SCAN_STATUS));
+            break;
+        }
+        DEBUG_EVENT event = {};
+        if (!WaitForDebugEvent(&event, kPollMs)) continue;
         CloseEventFile(event);
         DWORD continuation = DBG_CONTINUE;
-        bool done = false;
         switch (event.dwDebugEventCode) {
-            case CREATE_THREAD_DEBUG_EVENT:
-                // The dialog starts its worker from its initialisation, so the
-                // dialog is there, titled but not yet shown, when that thread is.
-                if (HWND dialog = FindScanDialog(program.Id())) {
-                    state.seen = true;
-                    state.caption = WindowText(dialog);
-                    state.status = WindowText(GetDlgItem(dialog, IDC_SCAN_STATUS));
-                    done = true;
-                }
+            case CREATE_THREAD_DEBUG_EVENT: {
+                HANDLE thread = nullptr;
+                if (!FindMainWindow(program.Id()) ||
+                    !DuplicateHandle(GetCurrentProcess(), event.u.CreateThread.hThread,
+                                     GetCurrentProcess(), &thread, THREAD_SUSPEND_RESUME, FALSE, 0))
+                    break;
+                held.emplace_back(thread);
+                SuspendThread(thread);
                 break;
+            }
             case EXCEPTION_DEBUG_EVENT:
                 state.exceptions.push_back(event.u.Exception.ExceptionRecord.ExceptionCode);
                 // The loader's breakpoint is the debugger's; everything else is
@@ -124,21 +143,14 @@ ProgramProcess ProgramProcess::StartWatchingFirstScan(const std::string& executa
                 else
                     continuation = DBG_EXCEPTION_NOT_HANDLED;
                 break;
-            case EXIT_PROCESS_DEBUG_EVENT:
-                state.endedWhileWatched = true;
-                done = true;
-                break;
+            case EXIT_PROCESS_DEBUG_EVENT: state.endedWhileWatched = true; break;
         }
-        // Detach while the program is still held: detaching lets every
-        // event in hand go on as handled, which is right for the thread's
-        // start, but would swallow an exception that another thread raised
-        // in the meantime had the program been let go first.
-        if (state.seen) break;
         ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continuation);
-        if (done) break;
+        if (state.endedWhileWatched) break;
     }
     DebugSetProcessKillOnExit(FALSE);
     DebugActiveProcessStop(program.Id());
+    for (const UniqueKernelHandle& thread : held) ResumeThread(thread.get());
     return program;
 }
 

@@ -57,9 +57,10 @@ public:
         bool endedWhileWatched = false;
     };
     // Starts the executable like Start, but attached as its debugger until its
-    // first scan's worker thread starts. A debug event holds every thread of
-    // the program, so the short-lived progress dialog is read while it cannot
-    // change; then the debugger detaches and the program runs on as usual.
+    // first scan's progress dialog shows: the threads it starts meanwhile are
+    // held, so that the scan outlasts its quiet time and the dialog's texts
+    // are read while they cannot change. Then the debugger detaches, the
+    // threads run on and the program goes on as usual.
     static ProgramProcess StartWatchingFirstScan(const std::string& executable,
                                                  ScanDialogState& state);
 
