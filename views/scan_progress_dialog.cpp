@@ -22,8 +22,9 @@ void ScanProgressDialog::Run(HWND owner) {
     // Quick work never makes the dialog: making, filling and ending it would
     // cost more than the work itself.
     if (quietMs_ > 0 && worker_.Start([this] { DoWork(); }) && worker_.WaitFor(quietMs_)) {
-        worker_.Join();
+        // The worker's work has ended; its thread ends while the tasks run.
         RunHeldTasks();
+        worker_.Join();
         return;
     }
     RunModal(IDD_SCAN_PROGRESS, owner);
