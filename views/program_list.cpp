@@ -46,7 +46,14 @@ HIMAGELIST CreateIconList(int size, int slots) {
     const UniqueIcon icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
                                                         MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY),
                                                         IMAGE_ICON, size, size, 0)));
-    ImageList_ReplaceIcon(list, -1, icon.get());
+    // Added from its bitmaps: given the icon, the list would first copy it
+    // again from the program's resources (3 ms a list under Wine).
+    ICONINFO bitmaps = {};
+    if (icon && GetIconInfo(icon.get(), &bitmaps)) {
+        const UniqueGdiObject colour(bitmaps.hbmColor);
+        const UniqueGdiObject mask(bitmaps.hbmMask);
+        ImageList_Add(list, bitmaps.hbmColor, bitmaps.hbmMask);
+    }
     // Every slot exists from the start and is only ever replaced in place:
     // the list's bitmap is never copied to make room.
     ImageList_SetImageCount(list, slots + 1);

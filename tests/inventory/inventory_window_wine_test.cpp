@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "app/main_dialog.h"
 #include "framework/message_wait.h"
+#include "framework/unique_handle.h"
 #include "resources/resource_ids.h"
 #include "tests/support/uninstall_registrations.h"
 #include "tests/wine/wine_test_support.h"
@@ -223,6 +226,71 @@ TEST_F(InventoryWindow, IconsWaitForTheWindowToShow) {
     ShowWindow(dialog_->Handle(), SW_SHOWNOACTIVATE);
     ASSERT_NO_FATAL_FAILURE(WaitForIcons());
     EXPECT_NE(ImagesByName().at("Notepad one"), kDefaultImage);
+}
+
+// The pixels of a square drawn by `draw` over a background of one colour.
+std::vector<DWORD> Drawn(int size, COLORREF background, const std::function<void(HDC)>& draw) {
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size;
+    format.bmiHeader.biHeight = -size;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    const RECT all = {0, 0, size, size};
+    FillRect(dc, &all, brush);
+    draw(dc);
+    GdiFlush();
+    // The colours only: the byte above them is no part of what is seen.
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> drawn;
+    for (int i = 0; i < size * size; ++i) drawn.push_back(pixels[i] & 0x00FFFFFF);
+    SelectObject(dc, previous);
+    DeleteObject(brush);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return drawn;
+}
+
+// How far apart two pictures of one size are, at most, in any colour channel.
+int LargestChannelDifference(const std::vector<DWORD>& one, const std::vector<DWORD>& other) {
+    int largest = 0;
+    for (std::size_t i = 0; i < one.size() && i < other.size(); ++i)
+        for (const int shift : {0, 8, 16})
+            largest = std::max(largest, std::abs(static_cast<int>((one[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((other[i] >> shift) & 0xFF)));
+    return largest;
+}
+
+// Each list's default image is the entry icon of the list's size: drawn over
+// white and over black, so that its mask and its translucent edges count. An
+// image list blends the edges rounded a little otherwise than the icon does.
+TEST_F(InventoryWindow, TheDefaultImageIsTheEntryIconOfTheListsSize) {
+    Open();
+    for (const int which : {LVSIL_NORMAL, LVSIL_SMALL}) {
+        const HIMAGELIST images = ImageList(list_, which);
+        int size = 0, height = 0;
+        ASSERT_TRUE(ImageList_GetIconSize(images, &size, &height));
+        const UniqueIcon icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
+                                                            MAKEINTRESOURCEA(IDI_DEFAULT_ENTRY),
+                                                            IMAGE_ICON, size, size, 0)));
+        ASSERT_TRUE(icon);
+        for (const COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 0)}) {
+            const auto image = Drawn(size, background, [&](HDC dc) {
+                ImageList_Draw(images, kDefaultImage, dc, 0, 0, ILD_NORMAL);
+            });
+            const auto expected = Drawn(size, background, [&](HDC dc) {
+                DrawIconEx(dc, 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
+            });
+            ASSERT_EQ(image.size(), expected.size());
+            EXPECT_LE(LargestChannelDifference(image, expected), 1)
+                << "list " << which << ", " << size << " px, background " << background;
+        }
+    }
 }
 
 TEST_F(InventoryWindow, RescansFollowTheRegistryAndLoadOnlyNewIcons) {
