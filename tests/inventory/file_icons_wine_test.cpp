@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inventory/file_icons.h"
+#include "tests/inventory/drawn_pixels.h"
 #include "tests/wine/wine_test_support.h"
 
 namespace {
@@ -19,31 +20,6 @@ std::string WindowsFile(const char* name) {
     return std::string(windows) + "\\" + name;
 }
 
-// The icon's pixels drawn at the size over white, so that two icons can be
-// told apart (or found equal) by what they show.
-std::vector<DWORD> Pixels(HICON icon, int size) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    RECT all = {0, 0, size, size};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                              static_cast<const DWORD*>(bits) + size * size);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return pixels;
-}
-
 TEST(FileIcons, ProgramsAndLibrariesGiveTheIconAtTheIndex) {
     const FileIcons notepad = LoadFileIcons({WindowsFile("notepad.exe"), 0});
     ASSERT_TRUE(notepad);
@@ -52,7 +28,7 @@ TEST(FileIcons, ProgramsAndLibrariesGiveTheIconAtTheIndex) {
     const FileIcons fourth = LoadFileIcons({shell32, 3});
     ASSERT_TRUE(first);
     ASSERT_TRUE(fourth);
-    EXPECT_NE(Pixels(first.large.get(), 32), Pixels(fourth.large.get(), 32));
+    EXPECT_NE(IconPixels(first.large.get(), 32), IconPixels(fourth.large.get(), 32));
     // A negative index names the icon by its resource id.
     EXPECT_TRUE(LoadFileIcons({shell32, -1}));
 }
@@ -66,7 +42,7 @@ TEST(FileIcons, AnIconFileShowsItsOwnImage) {
     HICON own =
         static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(Pixels(icons.large.get(), 32), Pixels(own, 32));
+    EXPECT_EQ(IconPixels(icons.large.get(), 32), IconPixels(own, 32));
     DestroyIcon(own);
 }
 
@@ -94,7 +70,7 @@ TEST(FileIcons, SizesAskedForComeFromTheFilesOwnImagesOfThatSize) {
             HICON own = static_cast<HICON>(
                 LoadImageA(nullptr, file.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
             ASSERT_NE(own, nullptr);
-            EXPECT_EQ(Pixels(icon, size), Pixels(own, size)) << size;
+            EXPECT_EQ(IconPixels(icon, size), IconPixels(own, size)) << size;
             DestroyIcon(own);
         }
     }
@@ -127,7 +103,7 @@ TEST(FileIcons, AProductWithoutAnIconShowsTheLocationsFile) {
     const FileIcons notepad = LoadFileIcons({WindowsFile("notepad.exe"), 0});
     ASSERT_TRUE(icons);
     ASSERT_TRUE(notepad);
-    EXPECT_EQ(Pixels(icons.large.get(), 32), Pixels(notepad.large.get(), 32));
+    EXPECT_EQ(IconPixels(icons.large.get(), 32), IconPixels(notepad.large.get(), 32));
     location.path.clear();
     EXPECT_FALSE(LoadFileIcons(location));
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +20,7 @@
 #include "framework/message_wait.h"
 #include "framework/unique_handle.h"
 #include "resources/resource_ids.h"
+#include "tests/inventory/drawn_pixels.h"
 #include "tests/support/uninstall_registrations.h"
 #include "tests/wine/wine_test_support.h"
 #include "views/inventory_scan.h"
@@ -228,34 +228,6 @@ TEST_F(InventoryWindow, IconsWaitForTheWindowToShow) {
     EXPECT_NE(ImagesByName().at("Notepad one"), kDefaultImage);
 }
 
-// The pixels of a square drawn by `draw` over a background of one colour.
-std::vector<DWORD> Drawn(int size, COLORREF background, const std::function<void(HDC)>& draw) {
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = size;
-    format.bmiHeader.biHeight = -size;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(background);
-    const RECT all = {0, 0, size, size};
-    FillRect(dc, &all, brush);
-    draw(dc);
-    GdiFlush();
-    // The colours only: the byte above them is no part of what is seen.
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> drawn;
-    for (int i = 0; i < size * size; ++i) drawn.push_back(pixels[i] & 0x00FFFFFF);
-    SelectObject(dc, previous);
-    DeleteObject(brush);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return drawn;
-}
-
 // How far apart two pictures of one size are, at most, in any colour channel.
 int LargestChannelDifference(const std::vector<DWORD>& one, const std::vector<DWORD>& other) {
     int largest = 0;
@@ -280,10 +252,10 @@ TEST_F(InventoryWindow, TheDefaultImageIsTheEntryIconOfTheListsSize) {
                                                             IMAGE_ICON, size, size, 0)));
         ASSERT_TRUE(icon);
         for (const COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 0)}) {
-            const auto image = Drawn(size, background, [&](HDC dc) {
+            const auto image = DrawnPixels(size, background, [&](HDC dc) {
                 ImageList_Draw(images, kDefaultImage, dc, 0, 0, ILD_NORMAL);
             });
-            const auto expected = Drawn(size, background, [&](HDC dc) {
+            const auto expected = DrawnPixels(size, background, [&](HDC dc) {
                 DrawIconEx(dc, 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
             });
             ASSERT_EQ(image.size(), expected.size());
