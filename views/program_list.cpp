@@ -27,6 +27,9 @@ constexpr int kDefaultSlot = IconSlots::kDefaultSlot;
 constexpr int kBytesPerKib = 1024;
 // Room for a formatted date or size.
 constexpr int kShortTextSize = 80;
+// What the list view keeps beside a name in its list view, as it measures its
+// items itself.
+constexpr int kListLabelPadding = 12;
 
 struct ColumnLayout {
     const char* headingKey;
@@ -163,6 +166,7 @@ void ProgramList::SetDpi(int dpi) {
                               ? static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, 0, 0))
                               : 0;
     dpi_ = dpi;
+    widestName_.reset();
     // The new icon sizes first: the list measures its items with them.
     CreateImageLists();
     // The Details view's columns, through the header, which holds them in
@@ -455,6 +459,7 @@ void ProgramList::BeginScan() {
     // Ids start again; what the loader still tells of the last scan's
     // programs is not taken, and files are looked at anew.
     iconOf_.clear();
+    widestName_.reset();
     askedPrograms_.clear();
     programsToRequest_.clear();
     ++scan_;
@@ -489,6 +494,7 @@ void ProgramList::EndScan() {
         }
     }
     Arrange(keep, rememberedItem_);
+    FitListColumn();
     // The rest of the entries is read once the window shows.
     completing_ = true;
     completionWaits_ = !IsWindowVisible(mainWindow_);
@@ -560,6 +566,7 @@ void ProgramList::SetShowSystemComponents(bool show) {
     filter_.showSystemComponents = show;
     EnsureValuesToArrange();
     Arrange(SelectedId(), SelectedItem(list_));
+    FitListColumn();
 }
 
 void ProgramList::SetOrder(const std::optional<SortOrder>& order) {
@@ -631,6 +638,31 @@ void ProgramList::ShowCount() {
     // The list keeps its scroll position and draws only what changed.
     SendMessageA(list_, LVM_SETITEMCOUNT, ShownCount(), LVSICF_NOSCROLL);
     InvalidateRect(list_, nullptr, FALSE);
+}
+
+// The list view measures its names when it first draws its items, and not
+// again for names that a later scan or showing the system components brings:
+// those would be cut. Every name read counts, so that a search that narrows
+// the list and is then cleared needs no measuring again.
+void ProgramList::FitListColumn() {
+    if (!IsWindowVisible(list_) || ViewModeOf(list_) != ListViewMode::kList) return;
+    if (!widestName_) {
+        const WindowDc dc(list_);
+        const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(list_, WM_GETFONT, 0, 0));
+        const HGDIOBJ previous = font ? SelectObject(dc.Get(), font) : nullptr;
+        int widest = 0;
+        for (const EntryId id : read_) {
+            const std::string name = ColumnText(*inventory_.Find(id), Column::kName);
+            SIZE size = {};
+            if (GetTextExtentPoint32A(dc.Get(), name.data(), static_cast<int>(name.size()), &size))
+                widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        if (previous) SelectObject(dc.Get(), previous);
+        widestName_ = widest;
+    }
+    const int width = *widestName_ + iconSizes_.small + kListLabelPadding;
+    if (SendMessageA(list_, LVM_GETCOLUMNWIDTH, 0, 0) != width)
+        SendMessageA(list_, LVM_SETCOLUMNWIDTH, 0, width);
 }
 
 // The program's item when it is shown, else the item nearest to where the

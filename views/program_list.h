@@ -156,6 +156,9 @@ private:
     // selection on `keep` (or the item at `nearItem`).
     void Arrange(std::optional<EntryId> keep, int nearItem);
     void ShowCount();
+    // Makes the list view's column as wide as the widest name read, once the
+    // list has drawn its items (it measured them itself then).
+    void FitListColumn();
     void Select(std::optional<EntryId> id, int nearItem);
     void Changed();
 
@@ -166,6 +169,8 @@ private:
     HIMAGELIST smallImages_ = nullptr;
     int dpi_ = 0;
     IconSizes iconSizes_;
+    // The widest name of the scan in the list's font, once measured.
+    std::optional<int> widestName_;
     ProgramInventory inventory_;
     // Every entry in the order read, and the entry of each item as shown.
     std::vector<EntryId> read_;

@@ -124,6 +124,12 @@ bool FindBlock(const PixelBlock& outer, const PixelBlock& inner, POINT& at) {
 
 }  // namespace
 
+bool ScanDialogOpen(DWORD processId) {
+    for (HWND window : TopLevelWindows(processId))
+        if (ClassName(window) == "#32770" && GetDlgItem(window, IDC_SCAN_PROGRESS)) return true;
+    return false;
+}
+
 std::wstring ClipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return text;

@@ -43,6 +43,10 @@ bool WaitForNoPopupMenu(const ProgramProcess& program);
 // thread's queue whichever of its windows they are posted to.
 void PostKeys(HWND window, std::initializer_list<WORD> keys);
 
+// True while the process has the dialog that shows a scan's progress (a
+// rescan shows it at once and destroys it when done).
+bool ScanDialogOpen(DWORD processId);
+
 // True when the window's thread answers a message: it is back in a message
 // loop (its own, a menu's or a message box's).
 bool Responds(HWND window);

@@ -23,12 +23,6 @@ const char* const kMenuKeys[] = {"_almUninstall", "_almRemove",    "_almJmpToReg
                                  "_almRefresh",   "_almSaveListAs"};
 constexpr bool kNeedsSelection[] = {true, true, true, true, false, false, false, false};
 
-bool ScanDialogShown(DWORD processId) {
-    for (HWND window : TopLevelWindows(processId))
-        if (IsWindowVisible(window) && GetDlgItem(window, IDC_SCAN_PROGRESS)) return true;
-    return false;
-}
-
 class EntryMenu : public ActionScenario {
 protected:
     void SetUp() override {
@@ -183,7 +177,7 @@ TEST_F(EntryMenu, RefreshRescansAndKeepsTheSelectionOnTheSameProgram) {
     ASSERT_TRUE(WriteRegistration("Aardvark Tool", "Aardvark Tool 1.0", "un.exe"));
 
     RunEntryCommand(mainWindow, 2, EntryCommand::kRefresh);
-    ASSERT_TRUE(WaitUntil([&] { return list.ItemCount() == 4 && !ScanDialogShown(program.Id()); }))
+    ASSERT_TRUE(WaitUntil([&] { return list.ItemCount() == 4 && !ScanDialogOpen(program.Id()); }))
         << "no rescan";
     EXPECT_EQ(list.Column(0), (std::vector<std::string>{"Aardvark Tool 1.0", "Alpha Tool 1.0",
                                                         "Beta Tool 1.0", "Gamma Tool 1.0"}));

@@ -557,13 +557,6 @@ TEST_F(UninstallSafety, BroadcastingUninstallerEndsAndTheWindowComesBack) {
     ExpectOnlyStarted(helper_);
 }
 
-// The top-level dialog that shows the scan's progress, if one is there.
-bool ScanDialogShown(DWORD processId) {
-    for (HWND window : TopLevelWindows(processId))
-        if (ClassName(window) == "#32770" && GetDlgItem(window, IDC_SCAN_PROGRESS)) return true;
-    return false;
-}
-
 // What the program did from the moment a debugger attached until it ended.
 struct EndWatch {
     bool attached = false;
@@ -598,7 +591,7 @@ EndWatch WatchUntilEnd(const ProgramProcess& program, HWND mainWindow, HANDLE wa
         DWORD continuation = DBG_CONTINUE;
         switch (event.dwDebugEventCode) {
             case CREATE_THREAD_DEBUG_EVENT:
-                if (!attachBreak && waitedForEnded() && ScanDialogShown(program.Id()) &&
+                if (!attachBreak && waitedForEnded() && ScanDialogOpen(program.Id()) &&
                     IsWindow(mainWindow))
                     watch.rescannedWithTheWindow = true;
                 break;

@@ -396,6 +396,16 @@ protected:
         return fault;
     }
 
+    // The list measures its labels when it first draws its items: until
+    // then it reports the room it gives a list without items.
+    void ExpectLabelsWhole(HWND mainWindow, int dpi) {
+        std::vector<std::string> labels;
+        WaitUntil([&] { return (labels = CutLabels(mainWindow, dpi)).empty(); });
+        std::string lines;
+        for (const std::string& line : labels) lines += "\n  " + line;
+        EXPECT_TRUE(labels.empty()) << "in the program list:" << lines;
+    }
+
     // Every check of the drawing at the scale, the list in list view with an
     // item other than the framed one selected.
     void ExpectDrawnAtScale(HWND mainWindow, int dpi) {
@@ -403,10 +413,7 @@ protected:
         std::string lines;
         for (const std::string& line : cut) lines += "\n  " + line;
         EXPECT_TRUE(cut.empty()) << lines;
-        const std::vector<std::string> labels = CutLabels(mainWindow, dpi);
-        lines.clear();
-        for (const std::string& line : labels) lines += "\n  " + line;
-        EXPECT_TRUE(labels.empty()) << "in the program list:" << lines;
+        ExpectLabelsWhole(mainWindow, dpi);
         EXPECT_EQ(Settled([&] { return BannerFault(mainWindow, dpi); }), "");
         EXPECT_EQ(Settled([&] { return PicturesFault(mainWindow, dpi); }), "");
         EXPECT_EQ(Settled([&] { return HelpIconFault(mainWindow, dpi); }), "");
@@ -569,6 +576,23 @@ TEST_F(MovedToAnotherScale, EverythingIsDrawnAtTheNewScale) {
     ASSERT_TRUE(Responds(mainWindow));
     Sleep(1000);
     SaveNamedScreenshot("main-window-moved-to-192dpi.png");
+}
+
+// A program installed while the list is open, its name longer than any
+// listed before: after a refresh the list view shows it whole.
+TEST_F(MovedToAnotherScale, ALongerNameFoundByARefreshIsShownWhole) {
+    const HWND mainWindow = Start("en");
+    ASSERT_NE(mainWindow, nullptr) << program.Describe();
+    ExpectLabelsWhole(mainWindow, kDefaultDpi);
+    ASSERT_TRUE(WriteRegistration("Fourth", "Contoso Document Management Suite 2026 Enterprise",
+                                  "C:\\no\\un4.exe"));
+
+    const RemoteListView list = ProgramList(mainWindow);
+    PostKeys(GetDlgItem(mainWindow, IDC_PROGRAM_LIST), {VK_F5});
+    ASSERT_TRUE(WaitUntil([&] {
+        return list.ItemCount() == kRegistrations + 1 && !ScanDialogOpen(program.Id());
+    })) << "no rescan";
+    ExpectLabelsWhole(mainWindow, kDefaultDpi);
 }
 
 }  // namespace
