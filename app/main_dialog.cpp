@@ -148,8 +148,8 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     SetUpSearchBox();
     const ViewSettings settings = TakeViewSettings();
     SetUpProgramList(settings);
+    // The scan's end fills the details, or empties them.
     details_.Attach(window, dpi_);
-    ShowEntryDetails();
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
     ScanInventory(programs_);

@@ -135,6 +135,7 @@ void ReadInventory(ProgramList& list, ScanProgressDialog& dialog,
     dialog.Post([&list, &dialog] {
         list.EndScan();
         dialog.FillProgress();
-        dialog.SetStatusText(GetText("_thdcompleted"));
+        // Quick work shows no dialog, and needs no text for it.
+        if (dialog.Handle()) dialog.SetStatusText(GetText("_thdcompleted"));
     });
 }

@@ -454,7 +454,7 @@ void ProgramList::BeginScan() {
     read_.clear();
     shown_.clear();
     searchable_.clear();
-    SetVirtualItemCount(list_, 0);
+    if (ItemCount(list_) != 0) SetVirtualItemCount(list_, 0);
     inventory_.Clear();
     // Ids start again; what the loader still tells of the last scan's
     // programs is not taken, and files are looked at anew.
@@ -595,10 +595,12 @@ void ProgramList::ShowSortArrow() {
         HDITEMA item = {};
         item.mask = HDI_FORMAT;
         if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) continue;
+        const int shown = item.fmt;
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
         if (order_ && static_cast<int>(order_->column) == column)
             item.fmt |= order_->descending ? HDF_SORTDOWN : HDF_SORTUP;
-        SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+        if (item.fmt != shown)
+            SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
     }
 }
 
@@ -635,8 +637,10 @@ void ProgramList::Remove(EntryId id) {
 }
 
 void ProgramList::ShowCount() {
-    // The list keeps its scroll position and draws only what changed.
-    SendMessageA(list_, LVM_SETITEMCOUNT, ShownCount(), LVSICF_NOSCROLL);
+    // The list keeps its scroll position and draws only what changed. Told
+    // the count it has, it would still lay out its scroll bars again.
+    if (ItemCount(list_) != ShownCount())
+        SendMessageA(list_, LVM_SETITEMCOUNT, ShownCount(), LVSICF_NOSCROLL);
     InvalidateRect(list_, nullptr, FALSE);
 }
 
