@@ -152,10 +152,10 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     details_.Attach(window, dpi_);
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
+    // Selects the first program and shows its details before the window
+    // shows: nobody, not even another program looking at it, meets it shown
+    // without them.
     ScanInventory(programs_);
-    // Before the window shows: nobody, not even another program looking at
-    // it, meets it shown without the selection and its details.
-    SelectFirstProgram();
     programs_.SetViewMode(ModeOf(settings.view));
     if (settings.window) {
         RECT initial = {};
@@ -168,10 +168,6 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     SetFocus(ProgramListWindow());
     result = FALSE;
     return true;
-}
-
-void MainDialog::SelectFirstProgram() {
-    if (programs_.ShownCount() > 0 && !programs_.SelectedId()) SelectItem(ProgramListWindow(), 0);
 }
 
 bool MainDialog::OnShowWindow(WPARAM wParam, LPARAM, LRESULT&) {
@@ -348,7 +344,8 @@ bool MainDialog::OnNotify(WPARAM, LPARAM lParam, LRESULT& result) {
     if (header.idFrom != IDC_PROGRAM_LIST) return false;
     switch (header.code) {
         case LVN_ITEMCHANGED:
-            if (reinterpret_cast<const NMLISTVIEW*>(lParam)->uNewState & LVIS_SELECTED) {
+            if ((reinterpret_cast<const NMLISTVIEW*>(lParam)->uNewState & LVIS_SELECTED) &&
+                !programs_.MovingSelection()) {
                 ShowEntryDetails();
                 UpdateUninstallButton();
             }

@@ -66,8 +66,6 @@ private:
     bool OnSize(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetMinMaxInfo(WPARAM, LPARAM lParam, LRESULT& result);
     bool OnShowWindow(WPARAM wParam, LPARAM, LRESULT& result);
-    // The first look: the first program selected, its details shown.
-    void SelectFirstProgram();
     // A task of the window's queue, from the uninstallers' jobs.
     void OnHandedOverJobEnded();
     // Moved to a monitor of another scale: everything is drawn at its scale.

@@ -447,6 +447,8 @@ void ProgramList::BeginScan() {
     completionWaits_ = false;
     scanValues_ = ScanValues();
     rememberedItem_ = SelectedItem(list_);
+    // The first look, before the window shows, has the first program selected.
+    if (rememberedItem_ < 0 && !IsWindowVisible(mainWindow_)) rememberedItem_ = 0;
     rememberedSelection_.reset();
     if (const UninstallEntry* selected = EntryAt(rememberedItem_))
         rememberedSelection_.emplace(selected->source, selected->keyName);
@@ -682,7 +684,9 @@ void ProgramList::Select(std::optional<EntryId> id, int nearItem) {
         if (nearItem < 0) return;
         item = std::min(nearItem, ShownCount() - 1);
     }
+    movingSelection_ = true;
     SelectItem(list_, item);
+    movingSelection_ = false;
 }
 
 void ProgramList::Changed() {

@@ -82,6 +82,9 @@ public:
 
     // How many programs the list shows, and how many there are.
     int ShownCount() const { return static_cast<int>(shown_.size()); }
+    // True while the list moves its selection itself, as its programs change:
+    // the change it tells right after covers the new selection too.
+    bool MovingSelection() const { return movingSelection_; }
     int TotalCount() const { return static_cast<int>(inventory_.Count()); }
     // The programs shown, in the order shown, each read whole.
     std::vector<const UninstallEntry*> ShownEntries();
@@ -169,6 +172,7 @@ private:
     HIMAGELIST smallImages_ = nullptr;
     int dpi_ = 0;
     IconSizes iconSizes_;
+    bool movingSelection_ = false;
     // The widest name of the scan in the list's font, once measured.
     std::optional<int> widestName_;
     ProgramInventory inventory_;
