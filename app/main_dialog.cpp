@@ -152,9 +152,9 @@ bool MainDialog::OnInitDialog(WPARAM, LPARAM, LRESULT& result) {
     details_.Attach(window, dpi_);
 
     jobs_ = std::make_unique<UninstallJobs>(window, [this] { OnHandedOverJobEnded(); });
-    // Selects the first program and shows its details before the window
-    // shows: nobody, not even another program looking at it, meets it shown
-    // without them.
+    // The first scan ends with the first program selected and its details
+    // shown, before the window shows: nobody, not even another program
+    // looking at it, meets it shown without them.
     ScanInventory(programs_);
     programs_.SetViewMode(ModeOf(settings.view));
     if (settings.window) {

@@ -27,8 +27,8 @@ constexpr int kDefaultSlot = IconSlots::kDefaultSlot;
 constexpr int kBytesPerKib = 1024;
 // Room for a formatted date or size.
 constexpr int kShortTextSize = 80;
-// What the list view keeps beside a name in its list view, as it measures its
-// items itself.
+// The room the list view leaves beside a name in list view when it measures
+// its items itself.
 constexpr int kListLabelPadding = 12;
 
 struct ColumnLayout {
