@@ -25,7 +25,9 @@ void SelectItem(HWND list, int item) {
     SendMessageA(list, LVM_ENSUREVISIBLE, item, FALSE);
 }
 
-void SetVirtualItemCount(HWND list, int count) { SendMessageA(list, LVM_SETITEMCOUNT, count, 0); }
+void SetVirtualItemCount(HWND list, int count, DWORD flags) {
+    if (ItemCount(list) != count) SendMessageA(list, LVM_SETITEMCOUNT, count, flags);
+}
 
 std::string ItemText(HWND list, int index) {
     std::vector<char> buffer;

@@ -11,8 +11,9 @@ int SelectedItem(HWND list);
 // Selects and focuses the item and scrolls it fully into view.
 void SelectItem(HWND list, int item);
 // A list that asks for its items' texts and images (LVS_OWNERDATA) gets
-// their number; the selection is cleared.
-void SetVirtualItemCount(HWND list, int count);
+// their number, unless it has it already: told again, it would only lay out
+// its scroll bars again.
+void SetVirtualItemCount(HWND list, int count, DWORD flags = 0);
 // The item's text in full, however long.
 std::string ItemText(HWND list, int item);
 // Copies the text into a buffer the list gave, cut to fit and terminated.

@@ -456,7 +456,7 @@ void ProgramList::BeginScan() {
     read_.clear();
     shown_.clear();
     searchable_.clear();
-    if (ItemCount(list_) != 0) SetVirtualItemCount(list_, 0);
+    SetVirtualItemCount(list_, 0);
     inventory_.Clear();
     // Ids start again; what the loader still tells of the last scan's
     // programs is not taken, and files are looked at anew.
@@ -639,10 +639,8 @@ void ProgramList::Remove(EntryId id) {
 }
 
 void ProgramList::ShowCount() {
-    // The list keeps its scroll position and draws only what changed. Told
-    // the count it has, it would still lay out its scroll bars again.
-    if (ItemCount(list_) != ShownCount())
-        SendMessageA(list_, LVM_SETITEMCOUNT, ShownCount(), LVSICF_NOSCROLL);
+    // The list keeps its scroll position and draws only what changed.
+    SetVirtualItemCount(list_, ShownCount(), LVSICF_NOSCROLL);
     InvalidateRect(list_, nullptr, FALSE);
 }
 

@@ -4,21 +4,11 @@
 
 #include <algorithm>
 
+#include "tests/support/top_down_bitmap.h"
+
 namespace {
 
 INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-// A 32-bit top-down DIB header of this size.
-BITMAPINFO TopDown32(int width, int height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
 
 COLORREF FromBgr(const unsigned char* p) { return RGB(p[2], p[1], p[0]); }
 

@@ -13,6 +13,7 @@
 #include "framework/unique_handle.h"
 #include "registry/unique_reg_key.h"
 #include "resources/resource_ids.h"
+#include "tests/support/top_down_bitmap.h"
 
 namespace {
 
@@ -64,13 +65,7 @@ PixelBlock RenderMenuText(const std::string& text, bool bold, MenuTextLook look)
     DrawTextA(context.get(), text.c_str(), -1, &extent, kMenuTextFormat | DT_CALCRECT);
     const int shadow = look == MenuTextLook::kGreyed ? 1 : 0;
     PixelBlock block{extent.right + shadow, extent.bottom + shadow, {}};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = block.width;
-    info.bmiHeader.biHeight = -block.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDown32(block.width, block.height);
     void* bits = nullptr;
     const UniqueGdiObject bitmap(
         CreateDIBSection(context.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));

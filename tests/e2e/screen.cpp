@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/unique_handle.h"
+#include "tests/support/top_down_bitmap.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ public:
     Canvas(int width, int height) : width_(width), height_(height) {
         ScreenDc screen;
         context_.reset(CreateCompatibleDC(screen.Get()));
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDown32(width, height);
         bitmap_.reset(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
         if (context_ && bitmap_) previous_ = SelectObject(context_.get(), bitmap_.get());
     }

@@ -1,13 +1,10 @@
 #include "tests/inventory/drawn_pixels.h"
 
+#include "tests/support/top_down_bitmap.h"
+
 std::vector<DWORD> DrawnPixels(int size, COLORREF background,
                                const std::function<void(HDC)>& draw) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = TopDown32(size, size);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
